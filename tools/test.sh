@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, checks formatting and lint, and runs every test twice: in a
+# plain build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer. Tests that need
+# a display get their own virtual display.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tools/install-packages.sh
+
+echo "== format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== build"
+tools/build.sh build
+tools/build.sh build-sanitize -DYLCS_SANITIZE=ON
+
+echo "== lint"
+sources=$(git ls-files '*.cpp' | grep -v '^tests/')
+run-clang-tidy -quiet -p build -j "$(nproc)" $sources >build/clang-tidy.log 2>&1 || {
+  grep -E 'error|warning' build/clang-tidy.log | grep -v 'warnings generated' | head -50
+  echo "clang-tidy found problems (build/clang-tidy.log)"
+  exit 1
+}
+
+for dir in build build-sanitize; do
+  echo "== tests ($dir)"
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
+done
+echo "All tests passed."
