@@ -3,7 +3,60 @@
 #include "rules/app/settings_values.h"
 #include "rules/hotkeys/virtual_keys.h"
 
+// X headers last: their macros (None, Bool, ...) clash with ordinary names.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
 namespace ylcs {
+
+namespace {
+
+struct KeyTranslation {
+  std::uint32_t keysym = 0;
+  int virtual_key = 0;
+};
+
+// The symbol of a key's first level in a group (0 when the group has none).
+std::uint32_t FirstLevelKeysym(GdkKeymap* keymap, guint keycode, gint group) {
+  guint keyval = 0;
+  if (!gdk_keymap_translate_keyboard_state(keymap, keycode, static_cast<GdkModifierType>(0), group, &keyval,
+                                           nullptr, nullptr, nullptr)) {
+    return 0;
+  }
+  return keyval;
+}
+
+bool IsNumLockIn(GdkDisplay* display, guint state) {
+  const unsigned mask = GDK_IS_X11_DISPLAY(display) ? NumLockMaskOf(gdk_x11_display_get_xdisplay(display))
+                                                    : static_cast<unsigned>(GDK_MOD2_MASK);
+  return (state & mask) != 0;
+}
+
+KeyTranslation TranslateKey(GdkDisplay* display, guint keycode, guint state, gint group) {
+  GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+  const bool num_lock = IsNumLockIn(display, state);
+  KeyTranslation key;
+  key.keysym = FirstLevelKeysym(keymap, keycode, group);
+  key.virtual_key = VirtualKeyOfKeysym(key.keysym, num_lock);
+  if (key.virtual_key == 0 && group != 0) {
+    const std::uint32_t first_group = FirstLevelKeysym(keymap, keycode, 0);
+    const int code = VirtualKeyOfKeysym(first_group, num_lock);
+    if (code != 0) key = {first_group, code};
+  }
+  return key;
+}
+
+}  // namespace
+
+unsigned NumLockMaskOf(_XDisplay* display) {
+  const unsigned mask = display != nullptr ? XkbKeysymToModifiers(display, XK_Num_Lock) : 0;
+  return mask != 0 ? mask : Mod2Mask;
+}
+
+int VirtualKeyOfKeycode(GdkDisplay* display, guint keycode, guint state, gint group) {
+  return TranslateKey(display, keycode, state, group).virtual_key;
+}
 
 int ModifierBitsOf(guint state) {
   int bits = 0;
@@ -31,14 +84,11 @@ bool IsLeftButtonDown() {
 KeyStroke KeyStrokeOf(const GdkEventKey* event) {
   KeyStroke press;
   press.modifiers = ModifierBitsOf(event->state);
-  // The key's own symbol: what it gives with Num Lock as it is, but without Shift, Ctrl or Alt.
-  guint keyval = event->keyval;
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-  gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode,
-                                      static_cast<GdkModifierType>(event->state & GDK_MOD2_MASK),
-                                      event->group, &keyval, nullptr, nullptr, nullptr);
-  press.keysym = keyval;
-  press.virtual_key = VirtualKeyOfKeysym(keyval);
+  GdkDisplay* display =
+      event->window != nullptr ? gdk_window_get_display(event->window) : gdk_display_get_default();
+  const KeyTranslation key = TranslateKey(display, event->hardware_keycode, event->state, event->group);
+  press.keysym = key.keysym;
+  press.virtual_key = key.virtual_key;
   // X key codes are the PC scan codes plus 8.
   press.scan_code = event->hardware_keycode >= 8 ? event->hardware_keycode - 8 : 0;
   press.lparam = static_cast<std::int32_t>(1u | (static_cast<unsigned>(press.scan_code & 0xFF) << 16) |

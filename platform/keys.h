@@ -1,10 +1,14 @@
 #pragma once
 // Key presses of GTK as the program's key codes: virtual-key code, modifier bits and the key
 // message parameter of a Windows key event (repeat count 1, scan code, context bit for Alt).
+// This is the one translation of keys: the main window, the dialogs and the game frames all
+// take their codes from here, so a key has the same code wherever it is pressed.
 
 #include <gdk/gdk.h>
 
 #include <cstdint>
+
+struct _XDisplay;  // Xlib's Display, kept out of this header
 
 namespace ylcs {
 
@@ -13,10 +17,18 @@ struct KeyStroke {
   int modifiers = 0;        // Alt 1, Ctrl 2, Shift 4
   std::int32_t lparam = 0;  // as a key message would carry it
   int scan_code = 0;
-  std::uint32_t keysym = 0;  // the key's symbol without Shift, Ctrl and Alt
+  std::uint32_t keysym = 0;  // the key's symbol at its first level: no modifier, no Num Lock
 };
 
 KeyStroke KeyStrokeOf(const GdkEventKey* event);
+
+// The virtual-key code of an X key code under a modifier state (only its Num Lock bit counts)
+// in a keyboard group: the symbol of the key's first level in that group, or in the first
+// group when that one has no code (letters keep their codes under a second, non-Latin layout).
+int VirtualKeyOfKeycode(GdkDisplay* display, guint keycode, guint state, gint group);
+
+// The modifier bit Num Lock sets on this connection (Mod2 where the modifier map has none).
+unsigned NumLockMaskOf(_XDisplay* display);
 
 // Modifier bits from an X or GDK modifier state.
 int ModifierBitsOf(guint state);

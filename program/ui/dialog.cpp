@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/keys.h"
 #include "platform/skin_image.h"
 #include "platform/window_shape.h"
 #include "program/ui/btn_ex.h"
@@ -541,15 +542,10 @@ gboolean CDialog::KeyPressCb(GtkWidget*, GdkEventKey* event, gpointer self) {
 }
 
 bool CDialog::HandleKey(GdkEventKey* event) {
-  // The key's own code, whatever the modifiers: the unshifted keysym of its first level.
-  guint base = event->keyval;
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-  gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(0),
-                                      event->group, &base, nullptr, nullptr, nullptr);
-  const int vk = VirtualKeyOfKeysym(base);
-  const bool alt = (event->state & GDK_MOD1_MASK) != 0;
-  const auto scan = static_cast<std::intptr_t>((event->hardware_keycode - 8u) & 0xFFu);
-  const std::intptr_t lparam = 1 | (scan << 16) | (alt ? (1 << 29) : 0);
+  const KeyStroke key = KeyStrokeOf(event);
+  const int vk = key.virtual_key;
+  const bool alt = (key.modifiers & kModAlt) != 0;
+  const std::intptr_t lparam = key.lparam;
   const unsigned message = (alt || vk == VK_F10 || vk == kVkMenu) ? WM_SYSKEYDOWN : WM_KEYDOWN;
   if (PreTranslateMessage({this, message, static_cast<std::uintptr_t>(vk), lparam, event})) return true;
 

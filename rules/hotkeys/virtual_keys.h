@@ -1,6 +1,8 @@
 #pragma once
-// Keys as the settings store them: Windows virtual-key codes with modifier bits. X key symbols
-// are translated into those codes; names and the assignable set are the program's own tables.
+// Keys as the settings store them: Windows virtual-key codes with modifier bits, so that a
+// "Statistic.ini" means the same keys wherever it was written. X key symbols are translated into
+// those codes here (plain numbers, no X headers); names and the assignable set are the program's
+// own tables.
 
 #include <cstdint>
 #include <string>
@@ -16,9 +18,12 @@ inline constexpr int VK_SPACE = 32;
 inline constexpr int VK_F5 = 116;
 inline constexpr int VK_F10 = 121;
 
-// The virtual-key code of an X key symbol, 0 for keys without one. Shifted symbols give the code
-// of their key ("!" gives the code of "1").
-int VirtualKeyOfKeysym(std::uint32_t keysym);
+// The virtual-key code of a key, from the X key symbol of its first level (no modifier held) and
+// the Num Lock state; 0 for keys without a code. Symbols of the second level of a US layout give
+// the code of their key too ("!" gives the code of "1", "Tab" and "ISO_Left_Tab" both give Tab).
+// A numeric-keypad key gives its digit code (96 to 105, 110 for the point) while Num Lock is on and
+// its cursor-block code while it is off, whichever of its two symbols is passed.
+int VirtualKeyOfKeysym(std::uint32_t keysym, bool num_lock);
 
 // Display name of a code ("" for codes without a name).
 std::string KeyName(int virtual_key);
