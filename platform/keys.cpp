@@ -17,34 +17,34 @@ struct KeyTranslation {
   int virtual_key = 0;
 };
 
-// The symbol of a key's first level in a group (0 when the group has none).
-std::uint32_t FirstLevelKeysym(GdkKeymap* keymap, guint keycode, gint group) {
-  guint keyval = 0;
-  if (!gdk_keymap_translate_keyboard_state(keymap, keycode, static_cast<GdkModifierType>(0), group, &keyval,
-                                           nullptr, nullptr, nullptr)) {
-    return 0;
-  }
-  return keyval;
-}
-
-bool IsNumLockIn(GdkDisplay* display, guint state) {
-  const unsigned mask = GDK_IS_X11_DISPLAY(display) ? NumLockMaskOf(gdk_x11_display_get_xdisplay(display))
-                                                    : static_cast<unsigned>(GDK_MOD2_MASK);
-  return (state & mask) != 0;
-}
-
-KeyTranslation TranslateKey(GdkDisplay* display, guint keycode, guint state, gint group) {
-  GdkKeymap* keymap = gdk_keymap_get_for_display(display);
-  const bool num_lock = IsNumLockIn(display, state);
+// The rule both paths share: the first level of the key in its group, else in the first group.
+template <typename FirstLevelKeysym>
+KeyTranslation TranslateKey(FirstLevelKeysym first_level_keysym, int group, bool num_lock) {
   KeyTranslation key;
-  key.keysym = FirstLevelKeysym(keymap, keycode, group);
+  key.keysym = first_level_keysym(group);
   key.virtual_key = VirtualKeyOfKeysym(key.keysym, num_lock);
   if (key.virtual_key == 0 && group != 0) {
-    const std::uint32_t first_group = FirstLevelKeysym(keymap, keycode, 0);
+    const std::uint32_t first_group = first_level_keysym(0);
     const int code = VirtualKeyOfKeysym(first_group, num_lock);
     if (code != 0) key = {first_group, code};
   }
   return key;
+}
+
+KeyTranslation TranslateGdkKey(GdkDisplay* display, guint keycode, guint state, gint group) {
+  GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+  const unsigned num_lock_mask = GDK_IS_X11_DISPLAY(display)
+                                     ? NumLockMaskOf(gdk_x11_display_get_xdisplay(display))
+                                     : static_cast<unsigned>(GDK_MOD2_MASK);
+  auto first_level = [&](gint in_group) -> std::uint32_t {
+    guint keyval = 0;
+    if (!gdk_keymap_translate_keyboard_state(keymap, keycode, static_cast<GdkModifierType>(0), in_group,
+                                             &keyval, nullptr, nullptr, nullptr)) {
+      return 0;
+    }
+    return keyval;
+  };
+  return TranslateKey(first_level, group, (state & num_lock_mask) != 0);
 }
 
 }  // namespace
@@ -54,8 +54,13 @@ unsigned NumLockMaskOf(_XDisplay* display) {
   return mask != 0 ? mask : Mod2Mask;
 }
 
-int VirtualKeyOfKeycode(GdkDisplay* display, guint keycode, guint state, gint group) {
-  return TranslateKey(display, keycode, state, group).virtual_key;
+int VirtualKeyOfXKeycode(_XDisplay* display, unsigned keycode, unsigned state, int group) {
+  if (display == nullptr || keycode > 255) return 0;
+  auto first_level = [&](int in_group) -> std::uint32_t {
+    const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), in_group, 0);
+    return keysym == NoSymbol ? 0 : static_cast<std::uint32_t>(keysym);
+  };
+  return TranslateKey(first_level, group, (state & NumLockMaskOf(display)) != 0).virtual_key;
 }
 
 int ModifierBitsOf(guint state) {
@@ -86,7 +91,7 @@ KeyStroke KeyStrokeOf(const GdkEventKey* event) {
   press.modifiers = ModifierBitsOf(event->state);
   GdkDisplay* display =
       event->window != nullptr ? gdk_window_get_display(event->window) : gdk_display_get_default();
-  const KeyTranslation key = TranslateKey(display, event->hardware_keycode, event->state, event->group);
+  const KeyTranslation key = TranslateGdkKey(display, event->hardware_keycode, event->state, event->group);
   press.keysym = key.keysym;
   press.virtual_key = key.virtual_key;
   // X key codes are the PC scan codes plus 8.

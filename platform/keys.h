@@ -22,10 +22,12 @@ struct KeyStroke {
 
 KeyStroke KeyStrokeOf(const GdkEventKey* event);
 
-// The virtual-key code of an X key code under a modifier state (only its Num Lock bit counts)
-// in a keyboard group: the symbol of the key's first level in that group, or in the first
-// group when that one has no code (letters keep their codes under a second, non-Latin layout).
-int VirtualKeyOfKeycode(GdkDisplay* display, guint keycode, guint state, gint group);
+// The virtual-key code of an X key code on an Xlib connection of its own (the global key
+// listener's), under a modifier state in a keyboard group as XKB reports them: the same rule as
+// KeyStrokeOf. The key's first-level symbol in that group gives the code, or in the first group
+// when that one has none (letters keep their codes under a second, non-Latin layout); only the
+// Num Lock bit of the state counts.
+int VirtualKeyOfXKeycode(_XDisplay* display, unsigned keycode, unsigned state, int group);
 
 // The modifier bit Num Lock sets on this connection (Mod2 where the modifier map has none).
 unsigned NumLockMaskOf(_XDisplay* display);

@@ -25,6 +25,8 @@
 #include <X11/X.h>
 #include <gdk/gdkx.h>
 
+#include "platform/x11_handles.h"
+
 extern char** environ;
 
 namespace ylcs {
@@ -68,15 +70,22 @@ class DisplayEnvironment : public ::testing::Environment {
 
 unsigned NumLockMask() { return NumLockMaskOf(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())); }
 
-// The key code that gives `keyval` in the display's key map (0 when none does).
+// The key code that gives `keyval` in the display's key map, at the lowest group and level that
+// has it (0 when none does).
 guint16 KeycodeOf(guint keyval) {
   GdkKeymapKey* keys = nullptr;
   gint count = 0;
   guint16 keycode = 0;
   if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
-                                        &count) &&
-      count > 0) {
-    keycode = static_cast<guint16>(keys[0].keycode);
+                                        &count)) {
+    const GdkKeymapKey* best = nullptr;
+    for (gint i = 0; i < count; ++i) {
+      if (best == nullptr || keys[i].group < best->group ||
+          (keys[i].group == best->group && keys[i].level < best->level)) {
+        best = &keys[i];
+      }
+    }
+    if (best != nullptr) keycode = static_cast<guint16>(best->keycode);
   }
   g_free(keys);
   return keycode;
@@ -135,6 +144,63 @@ TEST(KeyStrokes, EventsOfTheDisplaysKeyMapGiveTheStoredCodes) {
     EXPECT_EQ(key.scan_code, keycode - 8) << what;
     // The key message parameter: repeat count 1, the scan code, the context bit while Alt is held.
     EXPECT_EQ(key.lparam, 1 | ((keycode - 8) << 16) | ((c.modifiers & kModAlt) ? 1 << 29 : 0)) << what;
+  }
+}
+
+// The global key listener reads keys on a connection of its own, through Xlib: every key of
+// the key map gives the same code there as in a window, with Num Lock off and on.
+TEST(KeyStrokes, AConnectionOfItsOwnGivesTheSameCodesAsAWindow) {
+  const XDisplayPtr own(XOpenDisplay(DisplayEnvironment::display.c_str()));
+  ASSERT_NE(own, nullptr);
+  const unsigned num = NumLockMask();
+  ASSERT_EQ(NumLockMaskOf(own.get()), num);
+  int with_code = 0;
+  for (guint16 keycode = 8; keycode <= 255; ++keycode) {
+    for (const guint state : {0u, num, num | GDK_SHIFT_MASK, static_cast<guint>(GDK_CONTROL_MASK)}) {
+      GdkEventKey event{};
+      event.type = GDK_KEY_PRESS;
+      event.state = state;
+      event.hardware_keycode = keycode;
+      const int in_window = KeyStrokeOf(&event).virtual_key;
+      EXPECT_EQ(VirtualKeyOfXKeycode(own.get(), keycode, state, 0), in_window)
+          << "key code " << keycode << " state " << state;
+      with_code += in_window != 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(with_code, 4 * 90);  // letters, digits, F keys, keypad, punctuation, modifiers at least
+  EXPECT_EQ(VirtualKeyOfXKeycode(own.get(), KeycodeOf(GDK_KEY_KP_Home), num, 0), 103);
+  EXPECT_EQ(VirtualKeyOfXKeycode(own.get(), 256, 0, 0), 0);
+  EXPECT_EQ(VirtualKeyOfXKeycode(nullptr, KeycodeOf(GDK_KEY_a), 0, 0), 0);
+}
+
+// With a second, Cyrillic layout active, letters and punctuation keep their codes from the first
+// layout, in a window and on a connection of its own alike.
+TEST(KeyStrokes, ASecondLayoutKeepsTheCodesOfTheFirst) {
+  const std::string command = "setxkbmap -display " + DisplayEnvironment::display + " -layout us,ru";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+  while (KeycodeOf(GDK_KEY_Cyrillic_ef) == 0 && g_get_monotonic_time() < deadline) {
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(10000);
+  }
+  ASSERT_NE(KeycodeOf(GDK_KEY_Cyrillic_ef), 0);  // the key map now has the second group
+  const XDisplayPtr own(XOpenDisplay(DisplayEnvironment::display.c_str()));
+  ASSERT_NE(own, nullptr);
+  struct Case {
+    guint keyval;  // of the first group: locates the key
+    int code;
+  };
+  for (const Case c : {Case{GDK_KEY_a, 65}, Case{GDK_KEY_q, 81}, Case{GDK_KEY_semicolon, 186},
+                       Case{GDK_KEY_bracketleft, 219}, Case{GDK_KEY_1, 49}, Case{GDK_KEY_F10, 121}}) {
+    GdkEventKey event{};
+    event.type = GDK_KEY_PRESS;
+    event.hardware_keycode = KeycodeOf(c.keyval);
+    event.group = 1;
+    const KeyStroke key = KeyStrokeOf(&event);
+    EXPECT_EQ(key.virtual_key, c.code) << gdk_keyval_name(c.keyval);
+    EXPECT_EQ(key.keysym, c.keyval) << gdk_keyval_name(c.keyval);
+    EXPECT_EQ(VirtualKeyOfXKeycode(own.get(), event.hardware_keycode, 0, 1), c.code)
+        << gdk_keyval_name(c.keyval);
   }
 }
 
