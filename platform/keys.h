@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-struct _XDisplay;  // Xlib's Display, kept out of this header
+// Xlib's Display under its own name, so that this header needs no X headers.
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier)
 
 namespace ylcs {
 

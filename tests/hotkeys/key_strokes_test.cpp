@@ -41,6 +41,7 @@ class DisplayEnvironment : public ::testing::Environment {
                                      "-screen",       "0",          "640x480x24",
                                      "-nolisten",     "tcp"};
     std::vector<char*> cargs;
+    cargs.reserve(args.size() + 1);
     for (auto& a : args) cargs.push_back(a.data());
     cargs.push_back(nullptr);
     ASSERT_EQ(posix_spawn(&pid_, cargs[0], nullptr, nullptr, cargs.data(), environ), 0);
@@ -178,7 +179,7 @@ TEST(KeyStrokes, AConnectionOfItsOwnGivesTheSameCodesAsAWindow) {
 TEST(KeyStrokes, ASecondLayoutKeepsTheCodesOfTheFirst) {
   const std::string command = "setxkbmap -display " + DisplayEnvironment::display + " -layout us,ru";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const auto deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+  const auto deadline = g_get_monotonic_time() + gint64{5} * G_USEC_PER_SEC;
   while (KeycodeOf(GDK_KEY_Cyrillic_ef) == 0 && g_get_monotonic_time() < deadline) {
     g_main_context_iteration(nullptr, FALSE);
     g_usleep(10000);
