@@ -4,6 +4,7 @@
 //   ylcs_gallery msgbox <type> <text> [title]   one message box; prints "RESULT <code>"
 //   ylcs_gallery login               the login background, a window with per-pixel alpha
 //   ylcs_gallery previews            the later windows' skins: new-tab prompt, notice, progress
+//   ylcs_gallery settings            the shortcut settings dialog, modal; prints "RESULT <code>"
 //
 // Windows are placed at fixed spots over a plain backdrop (so see-through pixels are known) and
 // the program prints what a test needs on stdout, one line each:
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "platform/skin_image.h"
+#include "program/hotkeys/setting_dlg.h"
 #include "program/ui/dlg_ex.h"
 #include "program/ui/img_progress.h"
 #include "program/ui/message_box.h"
@@ -413,6 +415,16 @@ int RunMessageBox(int type, const std::string& text, const std::string& title) {
   return 0;
 }
 
+// The settings dialog as the system menu opens it, without an owner here; it reads and writes the
+// Statistic.ini beside this program.
+int RunSettings() {
+  ShowBackdrop();
+  CSettingDlg dialog(nullptr);
+  AnnounceWhenDrawn(dialog, "settings");
+  Say("RESULT " + std::to_string(dialog.DoModal()));
+  return 0;
+}
+
 }  // namespace
 }  // namespace ylcs
 
@@ -427,5 +439,6 @@ int main(int argc, char** argv) {
   }
   if (mode == "login") return ylcs::RunLogin();
   if (mode == "previews") return ylcs::RunPreviews();
+  if (mode == "settings") return ylcs::RunSettings();
   return ylcs::RunWidgets();
 }
