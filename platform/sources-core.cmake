@@ -8,3 +8,7 @@ target_sources(ylcs_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/server_config.cpp
 )
+# The global key listener reads XInput2 raw events and the XKB state on a connection of its own.
+pkg_check_modules(YLCS_KEY_LISTENER_DEPS REQUIRED IMPORTED_TARGET xi)
+target_link_libraries(ylcs_platform PUBLIC PkgConfig::YLCS_KEY_LISTENER_DEPS)
+target_sources(ylcs_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/global_key_listener.cpp)
