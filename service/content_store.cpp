@@ -83,6 +83,7 @@ std::string ContentTypeFor(std::string_view path) {
   if (EndsWith(path, ".jpg")) return "image/jpeg";
   if (EndsWith(path, ".svg")) return "image/svg+xml";
   if (EndsWith(path, ".ico")) return "image/x-icon";
+  if (EndsWith(path, ".wav")) return "audio/wav";
   return "application/octet-stream";
 }
 

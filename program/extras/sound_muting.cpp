@@ -1,0 +1,9 @@
+#include "program/extras/sound_muting.h"
+
+namespace ylcs {
+
+void SetSoundMuted(WebKitWebView* view, bool muted) {
+  if (view != nullptr) webkit_web_view_set_is_muted(view, muted ? TRUE : FALSE);
+}
+
+}  // namespace ylcs
