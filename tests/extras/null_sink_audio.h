@@ -96,6 +96,7 @@ class NullSinkAudio {
                                   "-b",    "16",   "-c",  "1",  recording(),           "-n", "trim",
                                   samples, length, "stat"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     gchar* err = nullptr;
@@ -122,6 +123,8 @@ class NullSinkAudio {
       if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
     }
     std::vector<char*> argv, envp;
+    argv.reserve(args.size() + 1);
+    envp.reserve(env.size() + 1);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));

@@ -21,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::NullSinkAudio;
-using testing::SpinFor;
 using testing::WaitFor;
 
 constexpr double kAudible = 0.02;  // the tone plays at 0.4 and 0.5 of full scale

@@ -56,15 +56,17 @@ class PrivateDesktop {
 
   // Starts a program on this display; its pid.
   pid_t Spawn(const std::vector<std::string>& args) const {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string display = "DISPLAY=" + name_;
     const pid_t pid = ::fork();
     if (pid == 0) {
-      ::setenv("DISPLAY", name_.c_str(), 1);
+      ::putenv(const_cast<char*>(display.c_str()));
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDOUT_FILENO);
       ::dup2(null, STDERR_FILENO);
-      std::vector<char*> argv;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
       ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
