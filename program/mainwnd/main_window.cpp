@@ -65,7 +65,9 @@ Rect ToRect(const TabRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
-CKestrun3Dlg::CKestrun3Dlg(CKestrun3App& app) : CDlgEx(MainWindowTemplate(), nullptr), app_(app) {}
+CKestrun3Dlg::CKestrun3Dlg(CKestrun3App& app) : CDlgEx(MainWindowTemplate(), nullptr), app_(app) {
+  RunWithoutModalState();
+}
 
 CKestrun3Dlg::~CKestrun3Dlg() = default;
 
@@ -112,6 +114,7 @@ bool CKestrun3Dlg::OnInitDialog() {
   tab_images_ = LoadSkinImage(140);
   close_box_images_ = LoadSkinImage(141);
 
+  g_signal_connect(widget(), "map-event", G_CALLBACK(MapEventCb), this);
   receiver_ = std::make_unique<MessageReceiver>(
       widget(), [this](const WindowMessage& m) { OnWindowMessage(m); },
       [this](const CopyDataRequest& request) { return OnCopyData(request); });
@@ -147,7 +150,7 @@ bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
 void CKestrun3Dlg::OnGameFrameReady(WindowId frame, bool hall, pid_t child) {
   if (shut_down_ || frame == 0) return;
   if (tabs_.count() == 0) {
-    ToggleMaximize();
+    ToggleMaximizeWhenPlaced();
     SetTimer(kMuteTimerId, kMuteTimerMs);
   }
   if (hall) {
@@ -176,6 +179,63 @@ void CKestrun3Dlg::OnAddAccount(std::uintptr_t new_tab) {
   } else if (new_tab == 0) {
     StartDetached(PlainArguments(ProgramPath()));
   }
+}
+
+// --- Maximised place -----------------------------------------------------------------------
+
+namespace {
+// Re-applications of the maximised place in a row before the window manager's answer is taken.
+constexpr int kMaxHoldTries = 10;
+}  // namespace
+
+void CKestrun3Dlg::ToggleMaximizeWhenPlaced() {
+  if (placed_) {
+    ToggleMaximize();
+  } else {
+    ++pending_toggles_;
+  }
+}
+
+gboolean CKestrun3Dlg::MapEventCb(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* dlg = static_cast<CKestrun3Dlg*>(self);
+  if (!dlg->placed_) {
+    dlg->placed_ = true;
+    // The manager's placement follows the map; the toggles run after it, from the main loop.
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        +[](gpointer data) -> gboolean {
+          auto* window = static_cast<CKestrun3Dlg*>(data);
+          for (; window->pending_toggles_ > 0; --window->pending_toggles_) window->ToggleMaximize();
+          return G_SOURCE_REMOVE;
+        },
+        dlg, nullptr);
+  }
+  return FALSE;
+}
+
+void CKestrun3Dlg::HoldMaximizedPlace() {
+  if (!m_bMaximized || hold_source_) return;
+  // Checked from the main loop: a restore in progress clears the flag after its move.
+  hold_source_.reset(g_timeout_add(
+      50,
+      +[](gpointer data) -> gboolean {
+        auto* dlg = static_cast<CKestrun3Dlg*>(data);
+        dlg->hold_source_.forget();
+        if (!dlg->m_bMaximized || dlg->shut_down_) return G_SOURCE_REMOVE;
+        const Rect target = MaximizedRect(dlg->GetWorkArea(), dlg->m_nMaxWidth, dlg->m_nMaxHeight);
+        if (dlg->GetWindowRect() == target) {
+          dlg->hold_tries_ = 0;
+        } else if (dlg->hold_tries_++ < kMaxHoldTries) {
+          dlg->MoveWindow(target, true);
+          // GTK asks for a size only when it differs from its last request; the manager's
+          // answer to that request was another size, so ask the window system directly too.
+          if (GdkWindow* window = gtk_widget_get_window(dlg->widget())) {
+            gdk_window_move_resize(window, target.left, target.top, target.width(), target.height());
+          }
+        }
+        return G_SOURCE_REMOVE;
+      },
+      this));
 }
 
 // --- Frames ------------------------------------------------------------------------------------
@@ -277,6 +337,9 @@ void CKestrun3Dlg::ShowAddAccountPrompt() {
   const int y = window.top + link.bottom;
   add_account_->MoveWindow({x, y, x + prompt.width(), y + prompt.height()});
   add_account_->ShowWindow(true);
+  // Shown active, as a dialog is shown: the keys go to it, and a click elsewhere takes the
+  // activation away and hides it.
+  add_account_->BringToTop();
 }
 
 void CKestrun3Dlg::HideOrRestore() {
@@ -427,6 +490,12 @@ void CKestrun3Dlg::OnSize(int width, int height) {
     m_lnkAddAccount.MoveWindow({width - 285, 7, width - 285 + 92, 7 + 16});
   }
   last_width_ = width;
+  HoldMaximizedPlace();
+}
+
+void CKestrun3Dlg::OnMove(int x, int y) {
+  CDlgEx::OnMove(x, y);
+  HoldMaximizedPlace();
 }
 
 // --- Tab strip ---------------------------------------------------------------------------------

@@ -40,6 +40,7 @@ class CKestrun3Dlg : public CDlgEx {
   std::intptr_t WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
   void OnTimer(int id) override;
   void OnSize(int width, int height) override;
+  void OnMove(int x, int y) override;
   bool OnEraseBkgnd(cairo_t* cr) override;
   HitCode OnNcHitTest(Point point) override;
   void OnNcLButtonDown(HitCode hit, Point point) override;
@@ -85,6 +86,13 @@ class CKestrun3Dlg : public CDlgEx {
   void ApplyMinimumSize();
   void UpdateSoundButton();
 
+  // The program's own maximise, done once the window manager has placed the shown window and
+  // held against the manager's later configure events (its placement of a window that was just
+  // mapped arrives after our own request and would undo it).
+  void ToggleMaximizeWhenPlaced();
+  void HoldMaximizedPlace();
+  static gboolean MapEventCb(GtkWidget*, GdkEvent*, gpointer self);
+
   CKestrun3App& app_;
   std::unique_ptr<MessageReceiver> receiver_;
   CBtnEx m_btnHide;
@@ -117,6 +125,10 @@ class CKestrun3Dlg : public CDlgEx {
   HotKey sound_key_{-1, -1};
   int last_width_ = 0;
   bool shut_down_ = false;
+  bool placed_ = false;      // the window manager has mapped the window
+  int pending_toggles_ = 0;  // maximise toggles asked for before that
+  GSourceId hold_source_;    // the next check of the maximised place
+  int hold_tries_ = 0;       // re-applications since the place last held
 };
 
 // Runs the main window modally until it ends.

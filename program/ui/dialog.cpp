@@ -186,7 +186,7 @@ int CDialog::DoModal() {
     return -1;
   }
   if (!ended_) {
-    gtk_window_set_modal(gtk_window(), TRUE);
+    gtk_window_set_modal(gtk_window(), modal_state_ ? TRUE : FALSE);
     ShowWindow(true);
     gtk_window_present(gtk_window());
     loop_.reset(g_main_loop_new(nullptr, FALSE));

@@ -218,6 +218,10 @@ class CDialog : public CWnd {
   void KeepPlacement() { keep_placement_ = true; }
   // Whether a user drag or resize started since the last programmatic move.
   bool user_moved() const { return user_moved_; }
+  // Called before DoModal: the window runs modally for the program but stays an ordinary
+  // top-level window to the window manager (no modal state), as the main window must to keep
+  // its taskbar entry and its place in Alt+Tab.
+  void RunWithoutModalState() { modal_state_ = false; }
 
  private:
   bool CreateWindowFromTemplate(CWnd* parent);
@@ -250,6 +254,7 @@ class CDialog : public CWnd {
   bool alpha_visual_ = false;
   bool user_moved_ = false;
   bool keep_placement_ = false;
+  bool modal_state_ = true;
   HitCode last_cursor_hit_ = HitCode::Client;
   CairoSurfacePtr layered_image_;
   GObjectPtr<GdkPixbuf> small_icon_;
