@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <cstring>
+
+#include <gdk/gdkx.h>
 
 #include "platform/embedding.h"
 #include "platform/folders.h"
@@ -242,10 +245,44 @@ void CKestrun3Dlg::HoldMaximizedPlace() {
 
 GtkWidget* CKestrun3Dlg::AdoptFrame(WindowId frame) {
   GtkWidget* socket = NewEmbeddingSocket();
+  g_signal_connect(socket, "draw", G_CALLBACK(SocketDrawCb), this);
   AddChildWidget(socket, {0, 0, 1, 1});
+  gtk_widget_realize(socket);
+  PaintBehindFrame(socket);
   gtk_widget_show(socket);
   EmbedWindow(socket, frame);
   return socket;
+}
+
+void CKestrun3Dlg::PaintBehindFrame(GtkWidget* socket) {
+  // The X server clears the socket to this colour before anyone draws, so a frame that maps
+  // without a picture of its own shows it: the middle of the skin, which the client area
+  // stretches.
+  if (!m_bmpBackground) return;
+  CairoSurfacePtr pixel(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+  {
+    CairoPtr cr(cairo_create(pixel.get()));
+    cairo_set_source_surface(cr.get(), m_bmpBackground.surface(), -(m_bmpBackground.width() / 2),
+                             -((m_nCaptionHeight + m_bmpBackground.height() - m_nBorder) / 2));
+    cairo_paint(cr.get());
+  }
+  cairo_surface_flush(pixel.get());
+  std::uint32_t argb = 0;
+  std::memcpy(&argb, cairo_image_surface_get_data(pixel.get()), sizeof argb);
+  GdkWindow* window = gtk_widget_get_window(socket);
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return;
+  Display* display = GDK_WINDOW_XDISPLAY(window);
+  XSetWindowBackground(display, GDK_WINDOW_XID(window), argb & 0xFFFFFFu);
+}
+
+gboolean CKestrun3Dlg::SocketDrawCb(GtkWidget* socket, cairo_t* cr, gpointer self) {
+  GtkAllocation at;
+  gtk_widget_get_allocation(socket, &at);
+  cairo_save(cr);
+  cairo_translate(cr, -at.x, -at.y);
+  static_cast<CKestrun3Dlg*>(self)->CDlgEx::OnEraseBkgnd(cr);
+  cairo_restore(cr);
+  return FALSE;
 }
 
 void CKestrun3Dlg::PlaceFrame(GtkWidget* socket) {

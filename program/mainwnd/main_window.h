@@ -76,6 +76,10 @@ class CKestrun3Dlg : public CDlgEx {
 
   // Frames and their sockets.
   GtkWidget* AdoptFrame(WindowId frame);
+  // What shows where a tab has no picture (its child died, its page has not drawn yet): the
+  // window's own background, never what was on the screen before.
+  void PaintBehindFrame(GtkWidget* socket);
+  static gboolean SocketDrawCb(GtkWidget* socket, cairo_t* cr, gpointer self);
   void PlaceFrame(GtkWidget* socket);
   bool IsHallVisible() const;
   void ApplyStripEffects(const StripEffects& effects);

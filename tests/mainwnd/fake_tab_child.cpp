@@ -5,7 +5,8 @@
 //
 // Set-up through the folder named by FAKE_TAB_DIR: the file "caption" (if present when the child
 // starts) holds the caption to send, else "tab-<pid>"; "colour" holds an RGB hex colour; while a
-// file "hold" exists the child waits before it sends its caption (a login still open). Each child
+// file "hold" exists the child waits before it sends its caption (a login still open); the colour
+// "none" makes a frame that does not show itself (a game frame whose page is not ready). Each child
 // writes "<pid>.log" there: "owner <id>", "caption accepted|refused", "frame <id>", "mute <n>",
 // "closed".
 
@@ -72,13 +73,15 @@ int main(int argc, char** argv) {
   GtkWidget* area = gtk_drawing_area_new();
   gtk_container_add(GTK_CONTAINER(plug), area);
   GdkRGBA colour{0.2, 0.5, 0.2, 1.0};
-  if (!colour_text.empty()) gdk_rgba_parse(&colour, ("#" + colour_text).c_str());
+  const bool paints = colour_text != "none";
+  if (paints && !colour_text.empty()) gdk_rgba_parse(&colour, ("#" + colour_text).c_str());
   g_signal_connect(area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) -> gboolean {
+                     if (data == nullptr) return TRUE;
                      gdk_cairo_set_source_rgba(cr, static_cast<GdkRGBA*>(data));
                      cairo_paint(cr);
                      return TRUE;
                    }),
-                   &colour);
+                   paints ? &colour : nullptr);
   ylcs::MessageReceiver receiver(plug, [&](const ylcs::WindowMessage& m) {
     if (m.message == ylcs::WM_SET_MUTE) log.Line("mute " + std::to_string(m.wparam));
     if (m.message == ylcs::WM_SYSCOMMAND && m.wparam == ylcs::SC_CLOSE) {
@@ -93,7 +96,11 @@ int main(int argc, char** argv) {
                      return TRUE;
                    }),
                    &log);
-  gtk_widget_show_all(plug);
+  if (paints) {
+    gtk_widget_show_all(plug);
+  } else {
+    gtk_widget_realize(plug);
+  }
   log.Line("frame " + std::to_string(receiver.id()));
   ylcs::PostWindowMessage(owner, ylcs::WM_GAMEFRAME_READY, receiver.id(), 0);
   ylcs::OwnerWatch watch(owner);

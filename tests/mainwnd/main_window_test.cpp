@@ -121,5 +121,27 @@ TEST_F(MainWindow, ADeadChildLeavesATabThatCanStillBeClosed) {
   EXPECT_TRUE(AllChildrenGone());
 }
 
+// Behind every tab lies the window's own background: a tab whose child died and a tab whose page
+// has not drawn yet show it, never a picture of the tab shown before.
+TEST_F(MainWindow, TabsWithoutAPictureShowTheWindowBackground) {
+  const Rgb8 background = SkinPixel(134, 15, 40);
+  NextLogin("6服-一区-kim", "c04040");
+  StartMainWindow();
+  ASSERT_TRUE(WaitFor([&] { return CountLogsWith("frame ") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return FramePixel() == Rgb8{0xc0, 0x40, 0x40}; }));
+  AddTab("6服-一区-lee", "none");
+  EXPECT_TRUE(WaitFor([&] { return FramePixel() == background; }, 3s)) << FramePixel();
+
+  AddTab("6服-一区-max", "40c040");
+  ASSERT_TRUE(WaitFor([&] { return FramePixel() == Rgb8{0x40, 0xc0, 0x40}; }));
+  kill(ChildWith("caption accepted 6服-一区-max"), SIGKILL);
+  EXPECT_TRUE(WaitFor([&] { return FramePixel() == background; }, 3s)) << FramePixel();
+  // Shown again after another tab, the dead tab still shows the background.
+  Click(TabPoint(0).first, TabPoint(0).second);
+  ASSERT_TRUE(WaitFor([&] { return FramePixel() == Rgb8{0xc0, 0x40, 0x40}; }));
+  Click(TabPoint(2).first, TabPoint(2).second);
+  EXPECT_TRUE(WaitFor([&] { return FramePixel() == background; }, 3s)) << FramePixel();
+}
+
 }  // namespace
 }  // namespace ylcs
