@@ -1,6 +1,7 @@
 #include "program/mainwnd/main_window.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -152,6 +153,8 @@ bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
 
 void CKestrun3Dlg::OnGameFrameReady(WindowId frame, bool hall, pid_t child) {
   if (shut_down_ || frame == 0) return;
+  // Only a frame of the process that announces it: its receiver's mark names that process.
+  if (child == 0 || child == getpid() || ProgramWindowProcess(frame) != child) return;
   if (tabs_.count() == 0) {
     ToggleMaximizeWhenPlaced();
     SetTimer(kMuteTimerId, kMuteTimerMs);

@@ -1,6 +1,8 @@
 // The main window with stand-in login children, under a display, driven like a player would.
 #include "main_window_session.h"
 
+#include <gtk/gtkx.h>
+
 namespace ylcs {
 namespace {
 
@@ -141,6 +143,36 @@ TEST_F(MainWindow, TabsWithoutAPictureShowTheWindowBackground) {
   ASSERT_TRUE(WaitFor([&] { return FramePixel() == Rgb8{0xc0, 0x40, 0x40}; }));
   Click(TabPoint(2).first, TabPoint(2).second);
   EXPECT_TRUE(WaitFor([&] { return FramePixel() == background; }, 3s)) << FramePixel();
+}
+
+// A frame is adopted only when the window carries the mark of the process that announced it, not
+// whatever window id a message carries.
+TEST_F(MainWindow, AFrameIsAdoptedOnlyFromTheProcessThatOwnsIt) {
+  Hold(true);
+  StartMainWindow();
+  Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const Window unmarked = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 50, 50, 0, 0, 0);
+  XSync(x, False);
+  GtkWidget* plug = gtk_plug_new(0);
+  const MessageReceiver marked(plug, [](const WindowMessage&) {});
+  const struct {
+    const char* what;
+    WindowId frame;
+    bool adopted;
+  } cases[] = {
+      {"a window without a mark", static_cast<WindowId>(unmarked), false},
+      {"a window of the sending process", marked.id(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, c.frame, 0));
+    // The first adopted frame maximises the window that waits out of sight at one pixel.
+    const bool grew = WaitFor([&] { return GeometryOf(owner_).width > 1; }, c.adopted ? 5s : 800ms);
+    EXPECT_EQ(grew, c.adopted);
+  }
+  XDestroyWindow(x, unmarked);
+  gtk_widget_destroy(plug);
+  Hold(false);
 }
 
 }  // namespace
