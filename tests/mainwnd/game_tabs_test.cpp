@@ -30,11 +30,15 @@ TEST(GameTabs, DuplicatesAreExactAndIncludeLoginsUnderWay) {
   tabs.DropPending(3);
   EXPECT_EQ(tabs.PendingChildren(), std::vector<pid_t>{4});
   EXPECT_TRUE(tabs.AddCaption(5, "3服-一区-Alice"));
-  // Closing the tab frees the account too.
+  // Closing the tab frees the account too; an index out of range closes nothing.
   tabs.Remove(0);
   EXPECT_EQ(tabs.count(), 0);
   EXPECT_TRUE(tabs.AddCaption(6, "3服-一区-alice"));
-  tabs.Remove(5);  // out of range: nothing happens
+  tabs.AddFrame(6, 60);
+  tabs.Remove(5);
+  tabs.Remove(-1);
+  ASSERT_EQ(tabs.count(), 1);
+  EXPECT_EQ(tabs.at(0).frame, 60u);
 }
 
 TEST(GameTabs, FrameWithoutCaptionIsStillATab) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/skin_image.h"
+#include "program/game/add_account_dialog.h"
 #include "program/hotkeys/setting_dlg.h"
 #include "program/ui/dlg_ex.h"
 #include "program/ui/img_progress.h"
@@ -217,54 +218,6 @@ class CLayeredDlg : public CDialog {
   CairoSurfacePtr image_;
 };
 
-// The new-tab prompt's skin: a fixed-size picture with its caption band, two push buttons and a
-// question of three lines.
-const DialogTemplate kPromptTemplate{
-    161,
-    0,
-    0,
-    189,
-    92,
-    WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
-    WS_EX_TOOLWINDOW,
-    8,
-    "",
-    {{1, ControlKind::Button, "是", 95, 71, 42, 14},
-     {2, ControlKind::Button, "否", 141, 71, 42, 14},
-     {1023, ControlKind::Static,
-      "在当前窗口新增标签页？\r\n点击\"是\"，在当前窗口登录(支持3个标签页)；\r\n点击\"否\"，"
-      "在新窗口中登录。",
-      14, 31, 160, 30}}};
-
-class CPromptPreview : public CDlgEx {
- public:
-  CPromptPreview() : CDlgEx(kPromptTemplate, nullptr) {}
-
- protected:
-  void DoDataExchange(CDataExchange& dx) override {
-    dx.Control(1023, question_);
-    dx.Control(1, yes_);
-    dx.Control(2, no_);
-  }
-  bool OnInitDialog() override {
-    CDlgEx::OnInitDialog();
-    SetTitle("登录其他账号");
-    m_nCaptionHeight = 30;
-    SetSkin({}, LoadSkinImage(162), true, false);
-    strip_ = LoadSkinImage(133);
-    yes_.SetImage(strip_, true);
-    no_.SetImage(strip_, true);
-    question_.m_nLineSpacing = 5;
-    SetWindowPosition(620, 40);
-    return true;
-  }
-
- private:
-  SkinImage strip_;
-  CStaticEx question_;
-  CBtnEx yes_, no_;
-};
-
 // The notice pop-up's text-only skin.
 const DialogTemplate kNoticeTemplate{160,
                                      0,
@@ -357,13 +310,14 @@ class CProgressPreview : public CDlgEx {
 
 int RunPreviews() {
   ShowBackdrop();
-  CPromptPreview prompt;
+  CAddAccDlg prompt(nullptr);  // the new-tab prompt itself
   CNoticePreview notice;
   CProgressPreview progress;
   for (CDialog* d : std::initializer_list<CDialog*>{&prompt, &notice, &progress}) {
     if (!d->Create()) return 1;
     d->ShowWindow(true);
   }
+  prompt.SetWindowPosition(620, 40);
   AnnounceWhenDrawn(progress, "previews");
   gtk_main();
   return 0;
