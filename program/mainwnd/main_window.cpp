@@ -33,12 +33,7 @@ constexpr int kUnusedButtonId = 1004;
 constexpr int kAddAccountLinkId = 1005;
 constexpr int kMuteTimerId = 3;
 constexpr unsigned kMuteTimerMs = 400;
-constexpr int kMaxTabs = 3;
 constexpr std::uintptr_t kCtrlDCharacter = 4;
-
-constexpr const char* kCloseWindowQuestion = "窗口即将关闭，确定要退出游戏？";
-constexpr const char* kCloseAccountQuestion = "确定要退出账号：";
-constexpr const char* kTabLimitMessage = "当前窗体只支持3个游戏页";
 
 DialogTemplate MainWindowTemplate() {
   DialogTemplate t;
@@ -137,7 +132,7 @@ void CKestrun3Dlg::OnWindowMessage(const WindowMessage& m) {
   }
   // A login given up will never bring its frame: its caption is free again.
   if (m.message == WM_SYSCOMMAND && m.wparam == SC_CLOSE && m.lparam == kSynthesizedMarker) {
-    tabs_.DropPending(m.sender_pid);
+    tabs_.tabs().DropPending(m.sender_pid);
   }
   // Everything else takes the way of a posted message: pre-translation, then the window.
   PostMessage(m.message, m.wparam, m.lparam);
@@ -145,45 +140,69 @@ void CKestrun3Dlg::OnWindowMessage(const WindowMessage& m) {
 
 bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
   // Captions of logins whose process has ended since will never get their frame.
-  for (const pid_t child : tabs_.PendingChildren()) {
-    if (kill(child, 0) != 0) tabs_.DropPending(child);
+  for (const pid_t child : tabs_.tabs().PendingChildren()) {
+    if (kill(child, 0) != 0) tabs_.tabs().DropPending(child);
   }
-  return tabs_.AddCaption(request.sender_pid, request.text);
+  return tabs_.tabs().AddCaption(request.sender_pid, request.text);
 }
 
 void CKestrun3Dlg::OnGameFrameReady(WindowId frame, bool hall, pid_t child) {
-  if (shut_down_ || frame == 0) return;
   // Only a frame of the process that announces it: its receiver's mark names that process.
   if (child == 0 || child == getpid() || ProgramWindowProcess(frame) != child) return;
-  if (tabs_.count() == 0) {
-    ToggleMaximizeWhenPlaced();
-    SetTimer(kMuteTimerId, kMuteTimerMs);
-  }
-  if (hall) {
-    hall_frame_ = frame;
-    hall_socket_ = AdoptFrame(frame);
-    PlaceFrame(hall_socket_);
-    return;
-  }
-  for (auto& [id, f] : frames_) gtk_widget_hide(f.socket);
-  if (hall_socket_) gtk_widget_hide(hall_socket_);
-  frames_[frame].socket = AdoptFrame(frame);
-  current_ = tabs_.AddFrame(child, frame);
-  ShowTab(frame);
-  login_process_.reset();
-  ApplyMinimumSize();
-  InvalidateRect(ToRect(StripBounds(tabs_.count())));
+  Apply(tabs_.FrameReady(frame, hall, child));
 }
 
-void CKestrun3Dlg::OnAddAccount(std::uintptr_t new_tab) {
-  if (new_tab == 1) {
-    if (tabs_.count() >= kMaxTabs) {
-      ShowMessageBox(0, kTabLimitMessage, kMessageTitle, MB_OK);
-    } else {
-      StartLogin();
+void CKestrun3Dlg::OnAddAccount(std::uintptr_t new_tab) { Apply(tabs_.AddAccount(new_tab)); }
+
+void CKestrun3Dlg::Apply(const TabEffects& effects) {
+  for (const TabEffect& e : effects) {
+    switch (e.action) {
+      case TabAction::ToggleMaximize: ToggleMaximizeWhenPlaced(); break;
+      case TabAction::StartMuteTimer: SetTimer(kMuteTimerId, kMuteTimerMs); break;
+      case TabAction::AdoptHall:
+        hall_socket_ = AdoptFrame(e.frame);
+        PlaceFrame(hall_socket_);
+        break;
+      case TabAction::HideFrames:
+        for (auto& [id, f] : frames_) gtk_widget_hide(f.socket);
+        if (hall_socket_) gtk_widget_hide(hall_socket_);
+        break;
+      case TabAction::AdoptTab: frames_[e.frame].socket = AdoptFrame(e.frame); break;
+      case TabAction::ShowTab: ShowTab(e.frame); break;
+      case TabAction::ForgetLogin: login_process_.reset(); break;
+      case TabAction::TerminateLogin:
+        if (login_process_) login_process_->TerminateAndReap();
+        login_process_.reset();
+        break;
+      case TabAction::ApplyMinimumSize: ApplyMinimumSize(); break;
+      case TabAction::InvalidateStrip: InvalidateRect(ToRect(StripBounds(e.value))); break;
+      case TabAction::InvalidateTab: InvalidateTab(TabBounds(e.value)); break;
+      case TabAction::InvalidateCloseBox: InvalidateTab(CloseBoxBounds(e.value)); break;
+      case TabAction::ResetStrip: strip_.Reset(); break;
+      case TabAction::AskCloseAccount:
+        Apply(tabs_.CloseTabAnswered(e.value, ShowMessageBox(0, e.text, kMessageTitle, MB_YESNO) == IDYES));
+        break;
+      case TabAction::AskCloseWindow:
+        Apply(tabs_.CloseWindowAnswered(ShowMessageBox(0, e.text, kMessageTitle, MB_YESNO) == IDYES));
+        break;
+      case TabAction::ShowNotice: ShowMessageBox(0, e.text, kMessageTitle, MB_OK); break;
+      case TabAction::StartLogin: StartLogin(); break;
+      case TabAction::StartNewWindow: StartDetached(PlainArguments(ProgramPath())); break;
+      case TabAction::CloseFrame: CloseFrame(e.frame); break;
+      case TabAction::ReleaseHall: ReleaseEmbeddedWindow(e.frame); break;
+      case TabAction::StopMuteTimer: KillTimer(kMuteTimerId); break;
+      case TabAction::EndWindow: EndDialog(IDCANCEL); break;
     }
-  } else if (new_tab == 0) {
-    StartDetached(PlainArguments(ProgramPath()));
+  }
+}
+
+void CKestrun3Dlg::CloseFrame(WindowId frame) {
+  // Ask the frame to close, and give its window back to the desktop before the socket goes.
+  PostWindowMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ReleaseEmbeddedWindow(frame);
+  if (const auto f = frames_.find(frame); f != frames_.end()) {
+    gtk_widget_destroy(f->second.socket);
+    frames_.erase(f);
   }
 }
 
@@ -227,7 +246,7 @@ void CKestrun3Dlg::HoldMaximizedPlace() {
       +[](gpointer data) -> gboolean {
         auto* dlg = static_cast<CKestrun3Dlg*>(data);
         dlg->hold_source_.forget();
-        if (!dlg->m_bMaximized || dlg->shut_down_) return G_SOURCE_REMOVE;
+        if (!dlg->m_bMaximized || dlg->tabs_.shut_down()) return G_SOURCE_REMOVE;
         const Rect target = MaximizedRect(dlg->GetWorkArea(), dlg->m_nMaxWidth, dlg->m_nMaxHeight);
         if (dlg->GetWindowRect() == target) {
           dlg->hold_tries_ = 0;
@@ -314,51 +333,25 @@ void CKestrun3Dlg::ShowTab(WindowId frame) {
 }
 
 void CKestrun3Dlg::ShowNextTab() {
-  if (tabs_.count() == 0 || !IsWindowVisible()) return;
+  if (count() == 0 || !IsWindowVisible()) return;
   GdkWindow* window = gtk_widget_get_window(widget());
   if (window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED)) return;
-  if (tabs_.count() >= 2 && !IsHallVisible()) {
-    InvalidateTab(TabBounds(current_));
-    current_ = (current_ + 1) % tabs_.count();
-    InvalidateTab(TabBounds(current_));
+  if (count() >= 2 && !IsHallVisible()) {
+    InvalidateTab(TabBounds(tabs_.current()));
+    tabs_.SetCurrent((tabs_.current() + 1) % count());
+    InvalidateTab(TabBounds(tabs_.current()));
   }
-  ShowTab(tabs_.at(current_).frame);
+  ShowTab(tabs_.tabs().at(tabs_.current()).frame);
 }
 
-void CKestrun3Dlg::CloseTab(int index) {
-  if (index < 0 || index >= tabs_.count()) return;
-  if (tabs_.count() < 2) {
-    strip_.Reset();
-    InvalidateTab(CloseBoxBounds(index));
-    OnCancel();
-    return;
-  }
-  const std::string question = kCloseAccountQuestion + tabs_.at(index).caption + " ?";
-  if (ShowMessageBox(0, question, kMessageTitle, MB_YESNO) != IDYES) {
-    InvalidateTab(TabBounds(index));
-    strip_.Reset();
-    return;
-  }
-  const WindowId closed = tabs_.at(index).frame;
-  tabs_.Remove(index);
-  current_ = std::min(index, tabs_.count() - 1);
-  ShowTab(tabs_.at(current_).frame);
-  // Ask the frame to close, and give its window back to the desktop before the socket goes.
-  PostWindowMessage(closed, WM_SYSCOMMAND, SC_CLOSE, 0);
-  ReleaseEmbeddedWindow(closed);
-  if (const auto f = frames_.find(closed); f != frames_.end()) {
-    gtk_widget_destroy(f->second.socket);
-    frames_.erase(f);
-  }
-  ApplyMinimumSize();
-  InvalidateRect(ToRect(StripBounds(tabs_.count() + 1)));
-  strip_.Reset();
-}
+void CKestrun3Dlg::CloseTab(int index) { Apply(tabs_.CloseTab(index)); }
 
 void CKestrun3Dlg::StartLogin() {
-  if (shut_down_) return;
-  auto child = ChildProcess::Start(NewTabArguments(LoginChildProgram(), GetSafeXid(), tabs_.count()));
-  if (child) login_process_ = std::move(child);
+  if (tabs_.shut_down()) return;
+  auto child = ChildProcess::Start(NewTabArguments(LoginChildProgram(), GetSafeXid(), count()));
+  if (!child) return;
+  login_process_ = std::move(child);
+  tabs_.LoginStarted();
 }
 
 void CKestrun3Dlg::ShowAddAccountPrompt() {
@@ -405,34 +398,17 @@ void CKestrun3Dlg::UpdateSoundButton() {
 void CKestrun3Dlg::LoadHotkeys() {
   boss_key_ = ReadBossKey();
   window_switch_key_ = ReadWindowSwitchKey();
-  for (const GameTab& tab : tabs_.tabs()) PostWindowMessage(tab.frame, WM_RELOAD_HOTKEYS, 0, 0);
-  if (hall_frame_ != 0) PostWindowMessage(hall_frame_, WM_RELOAD_HOTKEYS, 0, 0);
+  for (const GameTab& tab : tabs_.tabs().tabs()) PostWindowMessage(tab.frame, WM_RELOAD_HOTKEYS, 0, 0);
+  if (tabs_.hall() != 0) PostWindowMessage(tabs_.hall(), WM_RELOAD_HOTKEYS, 0, 0);
   sound_key_ = ReadSoundKey();
 }
 
-void CKestrun3Dlg::Shutdown() {
-  if (shut_down_) return;
-  shut_down_ = true;
-  if (login_process_) login_process_->TerminateAndReap();
-  login_process_.reset();
-  for (const GameTab& tab : tabs_.tabs()) {
-    PostWindowMessage(tab.frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ReleaseEmbeddedWindow(tab.frame);
-  }
-  // The hall frame ends by itself once this window is gone; it only must not go down with it.
-  if (hall_frame_ != 0) ReleaseEmbeddedWindow(hall_frame_);
-  KillTimer(kMuteTimerId);
-  EndDialog(IDCANCEL);
-}
-
-void CKestrun3Dlg::OnCancel() {
-  if (ShowMessageBox(0, kCloseWindowQuestion, kMessageTitle, MB_YESNO) == IDYES) Shutdown();
-}
+void CKestrun3Dlg::OnCancel() { Apply(tabs_.CloseWindow()); }
 
 void CKestrun3Dlg::ApplyMinimumSize() {
   GdkGeometry hints{};
-  hints.min_width = tabs_.count() > 0 ? kTabWidth * tabs_.count() + 483 : 1;
-  hints.min_height = tabs_.count() > 0 ? 260 : 1;
+  hints.min_width = count() > 0 ? kTabWidth * count() + 483 : 1;
+  hints.min_height = count() > 0 ? 260 : 1;
   gtk_window_set_geometry_hints(gtk_window(), nullptr, &hints, GDK_HINT_MIN_SIZE);
 }
 
@@ -448,40 +424,31 @@ bool CKestrun3Dlg::PreTranslateMessage(const Msg& msg) {
     }
   }
   if (msg.message == WM_KEYDOWN && (msg.wparam == VK_ESCAPE || msg.wparam == VK_SPACE)) return true;
-  if (msg.message == WM_SYSCOMMAND && msg.wparam == SC_CLOSE) {
-    if (msg.lparam == kSynthesizedMarker) {
-      if (tabs_.count() == 0) {
-        Shutdown();
-        return true;
-      }
-      if (login_process_) {
-        login_process_.reset();
-        return true;
-      }
-    } else if (msg.lparam == 0 && tabs_.count() == 0) {
-      // Closed while only the first login is open: end it, no question.
-      Shutdown();
+  if (msg.message == WM_SYSCOMMAND && msg.wparam == SC_CLOSE &&
+      (msg.lparam == kSynthesizedMarker || msg.lparam == 0)) {
+    if (auto effects = tabs_.SystemClose(msg.lparam == kSynthesizedMarker)) {
+      Apply(*effects);
       return true;
     }
   }
-  if (tabs_.count() > 0) {
+  if (count() > 0) {
     const bool ctrl_d = msg.message == WM_CHAR && msg.wparam == kCtrlDCharacter &&
                         ((static_cast<std::uintptr_t>(msg.lparam) >> 16) & 0xFFFF) == 0x0020;
     const bool f5 = msg.message == WM_KEYDOWN && msg.wparam == VK_F5;
     if (ctrl_d || f5) {
-      const WindowId current = tabs_.at(current_).frame;
+      const WindowId current = tabs_.tabs().at(tabs_.current()).frame;
       const auto f = frames_.find(current);
       if (f != frames_.end() && gtk_widget_get_visible(f->second.socket)) {
         PostWindowMessage(current, msg.message, static_cast<std::uint32_t>(msg.wparam),
                           static_cast<std::int32_t>(msg.lparam));
       } else if (IsHallVisible()) {
-        PostWindowMessage(hall_frame_, msg.message, static_cast<std::uint32_t>(msg.wparam),
+        PostWindowMessage(tabs_.hall(), msg.message, static_cast<std::uint32_t>(msg.wparam),
                           static_cast<std::int32_t>(msg.lparam));
       }
       return true;
     }
   }
-  if (msg.message == WM_SYSCOMMAND && msg.wparam == SC_RESTORE && tabs_.count() == 0) {
+  if (msg.message == WM_SYSCOMMAND && msg.wparam == SC_RESTORE && count() == 0) {
     gtk_window_deiconify(gtk_window());
   }
   return CDlgEx::PreTranslateMessage(msg);
@@ -507,7 +474,7 @@ bool CKestrun3Dlg::OnCommand(int id, unsigned code) {
 
 void CKestrun3Dlg::OnTimer(int id) {
   if (id == kMuteTimerId) {
-    for (const GameTab& tab : tabs_.tabs()) {
+    for (const GameTab& tab : tabs_.tabs().tabs()) {
       PostWindowMessage(tab.frame, WM_SET_MUTE, static_cast<std::uint32_t>(mute_), 0);
     }
     UpdateSoundButton();
@@ -518,8 +485,8 @@ void CKestrun3Dlg::OnTimer(int id) {
 void CKestrun3Dlg::OnSize(int width, int height) {
   if (IsHallVisible()) {
     PlaceFrame(hall_socket_);
-  } else if (tabs_.count() > 0) {
-    const auto f = frames_.find(tabs_.at(current_).frame);
+  } else if (count() > 0) {
+    const auto f = frames_.find(tabs_.tabs().at(tabs_.current()).frame);
     if (f != frames_.end() && gtk_widget_get_visible(f->second.socket)) PlaceFrame(f->second.socket);
   }
   CDlgEx::OnSize(width, height);
@@ -543,8 +510,8 @@ void CKestrun3Dlg::OnMove(int x, int y) {
 bool CKestrun3Dlg::OnEraseBkgnd(cairo_t* cr) {
   CDlgEx::OnEraseBkgnd(cr);
   TextLayout text(GetFont());
-  for (int i = 0; i < tabs_.count(); ++i) {
-    const int look = TabImageIndex(i, current_, strip_.hot());
+  for (int i = 0; i < count(); ++i) {
+    const int look = TabImageIndex(i, tabs_.current(), strip_.hot());
     const TabRect tab = TabBounds(i);
     DrawSkinPiece(cr, tab_images_,
                   {{look * kTabWidth, 0, (look + 1) * kTabWidth, kTabHeight},
@@ -557,7 +524,7 @@ bool CKestrun3Dlg::OnEraseBkgnd(cairo_t* cr) {
                      {box.left, box.top, box.left + kTabCloseBoxSize, box.top + kTabCloseBoxSize}});
     }
     SetSourceRgb(cr, {255, 255, 255});
-    text.Draw(cr, tabs_.at(i).caption, ToRect(CaptionBounds(i)), {});
+    text.Draw(cr, tabs_.tabs().at(i).caption, ToRect(CaptionBounds(i)), {});
   }
   return true;
 }
@@ -566,9 +533,8 @@ void CKestrun3Dlg::InvalidateTab(const TabRect& rect) { InvalidateRect(ToRect(re
 
 void CKestrun3Dlg::ApplyStripEffects(const StripEffects& effects) {
   for (const TabRect& rect : effects.invalidate) InvalidateTab(rect);
-  if (effects.tooltip == TooltipAction::Show && effects.tooltip_tab >= 0 &&
-      effects.tooltip_tab < tabs_.count()) {
-    tooltip_.SetText(tabs_.at(effects.tooltip_tab).caption);
+  if (effects.tooltip == TooltipAction::Show && effects.tooltip_tab >= 0 && effects.tooltip_tab < count()) {
+    tooltip_.SetText(tabs_.tabs().at(effects.tooltip_tab).caption);
     tooltip_.PointerRests();
   } else if (effects.tooltip == TooltipAction::Hide) {
     tooltip_.Hide();
@@ -579,8 +545,7 @@ void CKestrun3Dlg::ApplyStripEffects(const StripEffects& effects) {
 
 HitCode CKestrun3Dlg::OnNcHitTest(Point point) {
   const HitCode base = CDlgEx::OnNcHitTest(point);
-  ApplyStripEffects(
-      strip_.HitTest(point.x, point.y, tabs_.count(), IsLeftButtonDown(), base == HitCode::Caption));
+  ApplyStripEffects(strip_.HitTest(point.x, point.y, count(), IsLeftButtonDown(), base == HitCode::Caption));
   return base;
 }
 
@@ -592,36 +557,36 @@ void CKestrun3Dlg::OnMouseLeave() {
 }
 
 void CKestrun3Dlg::PressOnStrip(Point point) {
-  const auto tab = TabAtPoint(point.x, point.y, tabs_.count());
+  const auto tab = TabAtPoint(point.x, point.y, count());
   if (!tab) return;
   const int b = *tab;
-  if (b != current_) {
-    const int old = current_;
-    current_ = b;
-    ShowTab(tabs_.at(b).frame);
+  if (b != tabs_.current()) {
+    const int old = tabs_.current();
+    tabs_.SetCurrent(b);
+    ShowTab(tabs_.tabs().at(b).frame);
     InvalidateTab(TabBounds(old));
     InvalidateTab(TabBounds(b));
   } else if (IsHallVisible()) {
-    ShowTab(tabs_.at(b).frame);
+    ShowTab(tabs_.tabs().at(b).frame);
   }
   if (IsOnCloseBox(point.x, point.y, b)) ApplyStripEffects(strip_.PressCloseBox(b));
 }
 
 bool CKestrun3Dlg::ReleaseOnStrip(Point point) {
-  if (!TabAtPoint(point.x, point.y, tabs_.count())) return false;
-  if (const auto tab = CloseBoxTabAtPoint(point.x, point.y, tabs_.count())) CloseTab(*tab);
+  if (!TabAtPoint(point.x, point.y, count())) return false;
+  if (const auto tab = CloseBoxTabAtPoint(point.x, point.y, count())) CloseTab(*tab);
   return true;
 }
 
 bool CKestrun3Dlg::MiddleReleaseOnStrip(Point point) {
-  const auto tab = TabAtPoint(point.x, point.y, tabs_.count());
+  const auto tab = TabAtPoint(point.x, point.y, count());
   if (!tab) return false;
   CloseTab(*tab);
   return true;
 }
 
 void CKestrun3Dlg::OnNcLButtonDown(HitCode hit, Point point) {
-  if (TabAtPoint(point.x, point.y, tabs_.count())) {
+  if (TabAtPoint(point.x, point.y, count())) {
     PressOnStrip(point);
     return;
   }
@@ -652,11 +617,11 @@ void CKestrun3Dlg::OnMButtonUp(Point point) {
 
 void CKestrun3Dlg::OnNcLButtonDblClk(HitCode hit, Point point) {
   // Double-clicks on the tabs neither maximise nor restore.
-  if (!TabAtPoint(point.x, point.y, tabs_.count())) CDlgEx::OnNcLButtonDblClk(hit, point);
+  if (!TabAtPoint(point.x, point.y, count())) CDlgEx::OnNcLButtonDblClk(hit, point);
 }
 
 void CKestrun3Dlg::OnLButtonDblClk(Point point) {
-  if (!TabAtPoint(point.x, point.y, tabs_.count())) CDlgEx::OnLButtonDblClk(point);
+  if (!TabAtPoint(point.x, point.y, count())) CDlgEx::OnLButtonDblClk(point);
 }
 
 void RunMainWindow(CKestrun3App& app) {

@@ -15,7 +15,7 @@
 #include "program/ui/static_ex.h"
 #include "program/ui/tooltip.h"
 #include "rules/app/settings_values.h"
-#include "rules/mainwnd/game_tabs.h"
+#include "rules/mainwnd/main_window_tabs.h"
 #include "rules/mainwnd/tab_strip.h"
 
 namespace ylcs {
@@ -28,7 +28,7 @@ class CKestrun3Dlg : public CDlgEx {
   explicit CKestrun3Dlg(CKestrun3App& app);
   ~CKestrun3Dlg() override;
 
-  int tab_count() const { return tabs_.count(); }
+  int tab_count() const { return count(); }
 
  protected:
   void DoDataExchange(CDataExchange& dx) override;
@@ -64,15 +64,19 @@ class CKestrun3Dlg : public CDlgEx {
   void OnGameFrameReady(WindowId frame, bool hall, pid_t child);
   void OnAddAccount(std::uintptr_t new_tab);
 
+  // Carries out what the tab decisions ask, in order (answers to questions come back here).
+  void Apply(const TabEffects& effects);
+  int count() const { return tabs_.tabs().count(); }
+
   void StartLogin();
   void ShowTab(WindowId frame);
   void ShowNextTab();
   void CloseTab(int index);
+  void CloseFrame(WindowId frame);
   void ShowAddAccountPrompt();
   void HideOrRestore();
   void ToggleMute();
   void LoadHotkeys();
-  void Shutdown();
 
   // Frames and their sockets.
   GtkWidget* AdoptFrame(WindowId frame);
@@ -115,12 +119,10 @@ class CKestrun3Dlg : public CDlgEx {
 
   int mute_ = 0;
   int shown_mute_ = 1;  // the sound button's picture last shown for this flag
-  WindowId hall_frame_ = 0;
   GtkWidget* hall_socket_ = nullptr;
   std::optional<ChildProcess> login_process_;
-  GameTabs tabs_;
+  MainWindowTabs tabs_;
   std::unordered_map<WindowId, Frame> frames_;
-  int current_ = 0;
   TabStripState strip_;
   CToolTip tooltip_{500};
   std::unique_ptr<CAddAccDlg> add_account_;
@@ -128,7 +130,6 @@ class CKestrun3Dlg : public CDlgEx {
   HotKey window_switch_key_{-1, -1};
   HotKey sound_key_{-1, -1};
   int last_width_ = 0;
-  bool shut_down_ = false;
   bool placed_ = false;      // the window manager has mapped the window
   int pending_toggles_ = 0;  // maximise toggles asked for before that
   GSourceId hold_source_;    // the next check of the maximised place
