@@ -284,8 +284,9 @@ void CKestrun3Dlg::PaintBehindFrame(GtkWidget* socket) {
   CairoSurfacePtr pixel(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
   {
     CairoPtr cr(cairo_create(pixel.get()));
-    cairo_set_source_surface(cr.get(), m_bmpBackground.surface(), -(m_bmpBackground.width() / 2),
-                             -((m_nCaptionHeight + m_bmpBackground.height() - m_nBorder) / 2));
+    const int x = m_bmpBackground.width() / 2;
+    const int y = (m_nCaptionHeight + m_bmpBackground.height() - m_nBorder) / 2;
+    cairo_set_source_surface(cr.get(), m_bmpBackground.surface(), -x, -y);
     cairo_paint(cr.get());
   }
   cairo_surface_flush(pixel.get());

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   // Read the set-up before waiting: it belongs to the moment the login was started.
   std::string caption = ReadFile(dir + "/caption");
   const std::string colour_text = ReadFile(dir + "/colour");
-  while (g_file_test((dir + "/hold").c_str(), G_FILE_TEST_EXISTS)) g_usleep(20 * 1000);
+  while (g_file_test((dir + "/hold").c_str(), G_FILE_TEST_EXISTS)) g_usleep(20UL * 1000UL);
   if (caption.empty()) caption = "tab-" + std::to_string(getpid());
   if (!ylcs::SendCopyData(owner, 0, caption)) {
     log.Line("caption refused");
