@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/x11_handles.h"
+#include "rules/app/window_messages.h"
 
 namespace ylcs {
 
@@ -16,8 +17,6 @@ constexpr const char* kCopyDataAtom = "_YLCS_COPYDATA";
 constexpr const char* kCopyDataReplyAtom = "_YLCS_COPYDATA_REPLY";
 constexpr const char* kCopyDataTextAtom = "_YLCS_COPYDATA_TEXT";
 constexpr const char* kReceiverAtom = "_YLCS_RECEIVER";
-// Longer texts are refused rather than read in part.
-constexpr long kMaxCopyDataBytes = 64L * 1024;
 
 Display* GdkXDisplay() {
   GdkDisplay* display = gdk_display_get_default();

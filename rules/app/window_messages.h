@@ -17,6 +17,8 @@ inline constexpr unsigned WM_ADD_ACCOUNT = WM_USER + 6;
 inline constexpr unsigned WM_RELOAD_HOTKEYS = WM_USER + 7;
 
 inline constexpr unsigned WM_COPYDATA = 0x4A;
+// The longest text a copy-data request carries; longer texts are refused, never sent in part.
+inline constexpr long kMaxCopyDataBytes = 64L * 1024;
 
 // lParam of the messages the program makes up itself, to tell them from real input.
 inline constexpr std::int32_t kSynthesizedMarker = 7531;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/app/window_messages.h"
 #include "rules/base/text_buffer.h"
 
 namespace ylcs {
@@ -54,7 +55,10 @@ bool DecodeLoginText(std::string_view text, std::string& decoded) {
     return true;
   }
   if (text.size() >= kLoginBufferBytes) return false;
-  decoded = Utf16ToUtf8(Utf8ToUtf16(Unescape(text)));
+  std::string bytes = Unescape(text);
+  // The decoded bytes are read as a zero-terminated string: an escaped zero ends the text.
+  if (const std::size_t end = bytes.find('\0'); end != std::string::npos) bytes.resize(end);
+  decoded = Utf16ToUtf8(Utf8ToUtf16(bytes));
   return true;
 }
 
@@ -107,8 +111,14 @@ LoginCommand ParseLoginCommand(std::string_view url_utf8) {
       command.game_address.clear();
       return command;
     }
-    command.kind = LoginCommandKind::LoadGame;
     command.parts = SplitLoginText(command.login_text);
+    // The caption travels to the main window by copy-data: one it cannot carry is no login.
+    if (command.parts.caption.size() > static_cast<std::size_t>(kMaxCopyDataBytes)) {
+      command.kind = LoginCommandKind::Refused;
+      command.game_address.clear();
+      return command;
+    }
+    command.kind = LoginCommandKind::LoadGame;
   }
   return command;
 }

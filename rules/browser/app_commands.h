@@ -19,7 +19,7 @@ enum class LoginCommandKind {
   LoadGame,
   ExitGame,
   Minimize,
-  Refused,  // "loadgame" whose login text cannot be decoded within its limits
+  Refused,  // "loadgame" whose login text or caption does not fit its limits: cancelled, nothing sent
 };
 
 struct LoginText {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/app/window_messages.h"
 #include "rules/base/text_buffer.h"
 
 namespace ylcs {
@@ -76,7 +77,10 @@ TEST(AppCommands, LoginTextDecodingLimitsAndMalformedEscapes) {
       {"%FF%FEa", true,
        "\xEF\xBF\xBD\xEF\xBF\xBD"
        "a"},
-      {"%00end", true, std::string("\0end", 4)},
+      // An escaped zero ends the text, as it ends a zero-terminated string.
+      {"%00end", true, ""},
+      {"ab%00cd%41", true, "ab"},
+      {"%E4%BA%91%00%E4%BA%91", true, "云"},
       {std::string(255, 'a') + "", true, std::string(255, 'a')},
       {"%" + std::string(254, 'x'), true, "%" + std::string(254, 'x')},
       {"%" + std::string(255, 'x'), false, ""},  // does not fit the 256-byte buffers
@@ -94,6 +98,36 @@ TEST(AppCommands, LoginTextDecodingLimitsAndMalformedEscapes) {
   EXPECT_EQ(refused.game_address, "");
   // The same length without any escape is used as it stands.
   EXPECT_EQ(ParseLoginCommand("app://loadgame|" + std::string(300, 'x') + "|g").kind, Kind::LoadGame);
+  // A text cut by an escaped zero gives its caption from what comes before the zero.
+  const LoginCommand cut = ParseLoginCommand("app://loadgame|S3%E6%9C%8D-a-bob%00-x|g");
+  EXPECT_EQ(cut.kind, Kind::LoadGame);
+  EXPECT_EQ(cut.parts.caption, "3服-a-bob");
+}
+
+TEST(AppCommands, CaptionBeyondTheCopyDataLimitRefusesTheCommand) {
+  // The caption is the login text less its "S" and the server name's decoration, so an
+  // unescaped account sets its length.
+  const std::size_t prefix = std::string("3服-a-").size();
+  const struct {
+    std::size_t account_bytes;
+    Kind kind;
+  } cases[] = {
+      {static_cast<std::size_t>(kMaxCopyDataBytes) - prefix, Kind::LoadGame},
+      {static_cast<std::size_t>(kMaxCopyDataBytes) - prefix + 1, Kind::Refused},
+      {static_cast<std::size_t>(kMaxCopyDataBytes) * 2, Kind::Refused},
+  };
+  for (const auto& c : cases) {
+    const std::string url = "app://loadgame|S3服-a-" + std::string(c.account_bytes, 'n') + "|g.html";
+    const LoginCommand command = ParseLoginCommand(url);
+    EXPECT_EQ(command.kind, c.kind) << c.account_bytes;
+    if (c.kind == Kind::Refused) {
+      // Nothing of a refused command is left to act on.
+      EXPECT_EQ(command.game_address, "") << c.account_bytes;
+    } else {
+      EXPECT_EQ(command.parts.caption.size(), static_cast<std::size_t>(kMaxCopyDataBytes));
+      EXPECT_EQ(command.game_address, "g.html");
+    }
+  }
 }
 
 TEST(AppCommands, EnterGame) {
