@@ -91,6 +91,7 @@ WebView::WebView(const WebViewOptions& options, WebViewCallbacks callbacks)
   AddScript(content_.get(), "app_commands.js");
   if (options.picture_buttons) AddScript(content_.get(), "picture_buttons.js");
   if (options.window_drag) AddScript(content_.get(), "window_drag.js");
+  if (options.no_context_menu) AddScript(content_.get(), "no_context_menu.js");
   if (options.hide_scroll_bars) AddStyleSheet(content_.get(), "no_scroll_bars.css");
 
   GObjectPtr<WebKitWebsitePolicies> policies =
@@ -111,16 +112,13 @@ WebView::WebView(const WebViewOptions& options, WebViewCallbacks callbacks)
   g_signal_connect(view, "notify::title", G_CALLBACK(&WebView::OnTitleChanged), this);
   g_signal_connect(view, "script-dialog", G_CALLBACK(&WebView::OnScriptDialog), this);
   g_signal_connect(view, "create", G_CALLBACK(&WebView::OnCreate), this);
-  // No context menu, and a page that cannot be loaded shows no error page.
-  g_signal_connect(view, "context-menu",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
-                                  gpointer) -> gboolean { return TRUE; }),
-                   nullptr);
-  g_signal_connect(view, "load-failed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer) -> gboolean {
-                     return TRUE;
-                   }),
-                   nullptr);
+  if (options.no_context_menu) {
+    g_signal_connect(view, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                    gpointer) -> gboolean { return TRUE; }),
+                     nullptr);
+  }
+  g_signal_connect(view, "load-failed", G_CALLBACK(&WebView::OnLoadFailed), this);
 }
 
 WebView::~WebView() {
@@ -206,9 +204,23 @@ void WebView::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult*
 
 void WebView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<WebView*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || !self->callbacks_.on_load_finished) return;
+  if (event == WEBKIT_LOAD_STARTED) self->load_failed_ = false;
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  // A failed load ends too; it left no page, and the page that was shown is gone with it.
+  if (self->load_failed_ || !self->callbacks_.on_load_finished) return;
   const char* uri = webkit_web_view_get_uri(view);
   self->callbacks_.on_load_finished(uri ? uri : "");
+}
+
+gboolean WebView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+  auto* self = static_cast<WebView*>(data);
+  self->load_failed_ = true;
+  // A load given up for another one (a new navigation, a stop) is no failure: it just ends.
+  const bool given_up = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+  if (!given_up && self->callbacks_.on_load_failed) self->callbacks_.on_load_failed(uri ? uri : "");
+  return TRUE;  // no error page
 }
 
 void WebView::OnTitleChanged(GObject*, GParamSpec*, gpointer data) {

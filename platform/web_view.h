@@ -1,9 +1,11 @@
 #pragma once
 // The web view of the program's HTML windows (login page, game page, game list page), on
 // WebKitGTK. Every view of every process of the program shares one data and cache location, so
-// the portal's cookies are shared like a browser's. The view shows no context menu and no error
-// page; pages talk to the program through "app:" commands, which reach the owner through the
-// navigation rule whether the page used a link, a form or a script navigation.
+// the portal's cookies are shared like a browser's. The view shows no error page (a page that
+// cannot be loaded is reported as failed, never as completed); pages talk to the program through
+// "app:" commands, which reach the owner through the navigation rule whether the page used a
+// link, a form, a form's submit() or window.open. The rule runs inside the engine's callbacks: it
+// must answer at once and leave any lasting work (a dialog, a wait) to an idle callback.
 
 #include <webkit2/webkit2.h>
 
@@ -24,6 +26,8 @@ struct WebViewOptions {
   bool hide_scroll_bars = false;
   // Media may start playing by itself (a game's music and sounds).
   bool autoplay = false;
+  // The browser's context menu never shows (the program's HTML dialogs).
+  bool no_context_menu = false;
 };
 
 struct WebViewCallbacks {
@@ -34,6 +38,8 @@ struct WebViewCallbacks {
   std::function<void(double x, double y)> on_drag;
   // A navigation of the main frame completed.
   std::function<void(const std::string& uri)> on_load_finished;
+  // A navigation of the main frame failed (no server, closed port...): it never completes.
+  std::function<void(const std::string& uri)> on_load_failed;
   std::function<void(const std::string& title)> on_title_changed;
 };
 
@@ -65,6 +71,7 @@ class WebView {
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
   static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer);
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer);
   static void OnTitleChanged(GObject*, GParamSpec*, gpointer);
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
@@ -76,6 +83,7 @@ class WebView {
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
   WebKitScriptDialog* open_dialog_ = nullptr;
+  bool load_failed_ = false;  // the load under way failed: its end is no completed navigation
 };
 
 }  // namespace ylcs

@@ -158,6 +158,7 @@ MessageReceiver::MessageReceiver(GtkWidget* window, PostHandler on_post, CopyDat
 
 MessageReceiver::~MessageReceiver() {
   gdk_window_remove_filter(gdk_window_, &MessageReceiver::Filter, this);
+  if (dispatch_ != 0) g_source_remove(dispatch_);
   if (!gdk_window_is_destroyed(gdk_window_)) {
     Display* display = GdkXDisplay();
     WithoutXErrors([&] { XDeleteProperty(display, id_, InternAtom(display, kReceiverAtom)); });
@@ -172,20 +173,52 @@ GdkFilterReturn MessageReceiver::Filter(GdkXEvent* xevent, GdkEvent*, gpointer d
   const XClientMessageEvent& message = event->xclient;
   Display* display = GdkXDisplay();
   if (message.message_type == InternAtom(display, kPostAtom)) {
-    if (message.format == 32 && self->on_post_) {
-      self->on_post_(WindowMessage{Item(message, 0), Item(message, 1),
-                                   static_cast<std::int32_t>(Item(message, 2)),
-                                   static_cast<pid_t>(Item(message, 3))});
+    if (message.format == 32) {
+      Arrival arrival;
+      arrival.post =
+          WindowMessage{Item(message, 0), Item(message, 1), static_cast<std::int32_t>(Item(message, 2)),
+                        static_cast<pid_t>(Item(message, 3))};
+      self->Queue(arrival);
     }
     return GDK_FILTER_REMOVE;
   }
   if (message.message_type == InternAtom(display, kCopyDataAtom)) {
     if (message.format == 32) {
-      self->AnswerCopyData(Item(message, 0), Item(message, 1), static_cast<pid_t>(Item(message, 2)));
+      Arrival arrival;
+      arrival.copy_data = true;
+      arrival.reply_window = Item(message, 0);
+      arrival.data_kind = Item(message, 1);
+      arrival.post.sender_pid = static_cast<pid_t>(Item(message, 2));
+      self->Queue(arrival);
     }
     return GDK_FILTER_REMOVE;
   }
   return GDK_FILTER_CONTINUE;
+}
+
+void MessageReceiver::Queue(const Arrival& arrival) {
+  arrivals_.push_back(arrival);
+  if (dispatch_ == 0)
+    dispatch_ = g_idle_add_full(G_PRIORITY_DEFAULT, &MessageReceiver::DispatchNext, this, nullptr);
+}
+
+gboolean MessageReceiver::DispatchNext(gpointer data) {
+  auto* self = static_cast<MessageReceiver*>(data);
+  self->dispatch_ = 0;
+  if (self->arrivals_.empty()) return G_SOURCE_REMOVE;
+  const Arrival arrival = self->arrivals_.front();
+  self->arrivals_.pop_front();
+  // The next one is due even while this handler runs a loop of its own (a dialog); a handler
+  // that destroys the receiver removes it.
+  if (!self->arrivals_.empty()) {
+    self->dispatch_ = g_idle_add_full(G_PRIORITY_DEFAULT, &MessageReceiver::DispatchNext, self, nullptr);
+  }
+  if (arrival.copy_data) {
+    self->AnswerCopyData(arrival.reply_window, arrival.data_kind, arrival.post.sender_pid);
+  } else if (self->on_post_) {
+    self->on_post_(arrival.post);
+  }
+  return G_SOURCE_REMOVE;
 }
 
 void MessageReceiver::AnswerCopyData(std::uint32_t reply_window, std::uint32_t kind, pid_t sender) {

@@ -1,9 +1,10 @@
 #pragma once
 // Messages between windows of different processes of the program, addressed by X11 window id.
 //
-// A post is an X11 ClientMessage carrying message number, wParam, lParam and the sender's pid,
-// dispatched on the receiver's UI thread by a GDK event filter. A copy-data request carries a
-// text: the sender puts it in a property of a small window of its own, asks the receiver with a
+// A post is an X11 ClientMessage carrying message number, wParam, lParam and the sender's pid.
+// The receiver's GDK event filter only queues what arrives; the handlers run from an idle
+// callback on the UI thread, in order of arrival, so they may show dialogs or wait. A copy-data request
+// carries a text: the sender puts it in a property of a small window of its own, asks the receiver with a
 // ClientMessage and waits, on an X connection of its own, for the receiver's yes/no answer, with
 // a bound on the wait; a receiver that is gone, or never answers, counts as "no".
 // Only windows that run a MessageReceiver are program windows: posts and requests to any other
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -35,8 +37,9 @@ struct CopyDataRequest {
 };
 
 // Receives the messages addressed to one realized top-level window of this process. The
-// handlers run on the UI thread; the receiver must outlive nothing it refers to (it removes its
-// filter when destroyed).
+// handlers run on the UI thread, outside the event filter; a copy-data request is answered once
+// its handler has returned. The receiver may be destroyed by its own handler; messages still
+// queued then are dropped (a copy-data sender then counts the missing answer as "no").
 class MessageReceiver {
  public:
   using PostHandler = std::function<void(const WindowMessage&)>;
@@ -50,13 +53,25 @@ class MessageReceiver {
   WindowId id() const { return id_; }
 
  private:
+  // A message as the filter queued it: a post, or a copy-data request still to be read and answered.
+  struct Arrival {
+    bool copy_data = false;
+    WindowMessage post;
+    std::uint32_t reply_window = 0;
+    std::uint32_t data_kind = 0;
+  };
+
   static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent* event, gpointer self);
+  static gboolean DispatchNext(gpointer self);
+  void Queue(const Arrival& arrival);
   void AnswerCopyData(std::uint32_t reply_window, std::uint32_t kind, pid_t sender);
 
   GdkWindow* gdk_window_ = nullptr;
   WindowId id_ = 0;
   PostHandler on_post_;
   CopyDataHandler on_copy_data_;
+  std::deque<Arrival> arrivals_;
+  guint dispatch_ = 0;  // the idle source that hands the next arrival to its handler
 };
 
 // The X11 window id of a realized GTK widget's window (0 when it has none).

@@ -35,8 +35,7 @@ constexpr std::chrono::milliseconds kReportGraceAtExit{2000};
 
 }  // namespace
 
-CKestrun3App::CKestrun3App(int argc, char** argv)
-    : game_start_address(GameListAddress()), argc_(argc), argv_(argv), args_(argv, argv + argc) {
+CKestrun3App::CKestrun3App(int argc, char** argv) : argc_(argc), argv_(argv), args_(argv, argv + argc) {
   g_app = this;
 }
 
@@ -45,7 +44,7 @@ CKestrun3App::~CKestrun3App() {
   g_app = nullptr;
 }
 
-std::string CKestrun3App::GameListAddress() const { return GetServerConfig().ServiceUrl("/webgame.htm"); }
+std::string CKestrun3App::GameListAddress() { return GetServerConfig().ServiceUrl("/webgame.htm"); }
 
 CKestrun3App* CKestrun3App::Get() { return g_app; }
 
@@ -101,12 +100,19 @@ bool CKestrun3App::InitInstance() {
       ShowMessageBox(0, kOleFailedMessage, kMessageTitle, MB_OK);
       return false;
     }
-    if (classification_.mode == LaunchMode::NewTab && RunLoginDialog(*this) != IDOK) {
-      // The owner learns that this login was given up (and closes itself if it has no tab).
-      PostCancelledLogin(classification_.owner_window);
-      return false;
+    GameFrameStart start{classification_.owner_window, GameListAddress(), /*game_list=*/true};
+    if (classification_.mode == LaunchMode::NewTab) {
+      const LoginResult login = RunLoginDialog({classification_.owner_window, classification_.tabs_at_start});
+      if (login.result != IDOK) {
+        // The owner learns that this login was given up (and closes itself if it has no tab).
+        PostCancelledLogin(classification_.owner_window);
+        return false;
+      }
+      // The game address as the login page gave it: the game list page only if it is exactly that.
+      start.game_list = login.game_address == start.address;
+      start.address = login.game_address;
     }
-    game_frame_ = CreateGameFrame(*this);
+    game_frame_ = CreateGameFrame(std::move(start));
     return game_frame_ != nullptr;
   }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The application object: classifies the command line and runs the role it names.
+// The application object: classifies the command line and runs the role it names. It keeps what
+// the process was started with; what its windows hand each other (a login's game address, the
+// page's title and address, the report events) goes from window to window as arguments.
 
 #include <cstdint>
 #include <memory>
@@ -38,18 +40,8 @@ class CKestrun3App {
   std::uint32_t owner_window() const { return classification_.owner_window; }
   std::int32_t tabs_at_start() const { return classification_.tabs_at_start; }
 
-  const std::shared_ptr<ReportEvents>& report_events() const { return report_events_; }
-
-  // The game list page on the client service: where a child's game frame starts.
-  std::string GameListAddress() const;
-  // What the game frame opens: the game list page, or the game address a login accepted.
-  std::string game_start_address;
-
-  // Address of the new executable, filled by the update configuration fetch.
-  std::string update_address;
-  // Last title and address of the game page, written by the game view.
-  std::string game_page_title;
-  std::string game_page_address;
+  // The game list page on the client service: where a game-hall frame starts.
+  static std::string GameListAddress();
 
  private:
   void RunInstallation();

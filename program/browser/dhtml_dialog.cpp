@@ -5,7 +5,9 @@
 namespace ylcs {
 
 CDHtmDlgEx::CDHtmDlgEx(DialogTemplate dialog_template, CWnd* parent, WebViewOptions options)
-    : CDialog(std::move(dialog_template), parent), options_(options) {}
+    : CDialog(std::move(dialog_template), parent), options_(options) {
+  options_.no_context_menu = true;
+}
 
 CDHtmDlgEx::~CDHtmDlgEx() {
   // The view's callbacks point at this window: it goes first.
@@ -17,6 +19,7 @@ bool CDHtmDlgEx::OnInitDialog() {
   WebViewCallbacks callbacks;
   callbacks.navigation_rule = [this](const std::string& url) { return OnBeforeNavigate(url); };
   callbacks.on_load_finished = [this](const std::string& uri) { OnNavigateComplete(uri); };
+  callbacks.on_load_failed = [this](const std::string& uri) { OnNavigateError(uri); };
   callbacks.on_drag = [this](double x, double y) { OnDragRequest(x, y); };
   web_ = std::make_unique<WebView>(options_, std::move(callbacks));
   AddChildWidget(web_->widget(), GetClientRect());
@@ -39,6 +42,8 @@ void CDHtmDlgEx::OnSize(int width, int height) {
 NavigationVerdict CDHtmDlgEx::OnBeforeNavigate(const std::string& url) { return HostNavigationRule(url); }
 
 void CDHtmDlgEx::OnNavigateComplete(const std::string&) {}
+
+void CDHtmDlgEx::OnNavigateError(const std::string&) {}
 
 void CDHtmDlgEx::OnDragRequest(double x, double y) {
   // The page reports the press a moment later: a click already over must not start a drag.

@@ -2,7 +2,8 @@
 // CDHtmDlgEx: a window of the program that shows one of its web pages, drawn to look like a native
 // window: no border, no context menu, no error page; picture buttons of class "button" light up
 // and press like native buttons, and presses on the page's bare background drag the window. The
-// page talks back with "app:" commands, which reach OnBeforeNavigate.
+// page talks back with "app:" commands, which reach OnBeforeNavigate inside the engine's
+// callback: a derived window answers at once and carries a command out from an idle callback.
 
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ class CDHtmDlgEx : public CDialog {
   // The host's rule: "app:" cancelled, "javascript" allowed. A derived window acts on its commands.
   virtual NavigationVerdict OnBeforeNavigate(const std::string& url);
   virtual void OnNavigateComplete(const std::string& uri);
+  // The page could not be loaded; no error page shows in its place.
+  virtual void OnNavigateError(const std::string& uri);
   // A press on the page's background at (x, y) of the page: drags this window.
   virtual void OnDragRequest(double x, double y);
 

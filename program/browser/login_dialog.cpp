@@ -1,7 +1,5 @@
 #include "program/browser/login_dialog.h"
 
-#include <gdk/gdkx.h>
-
 #include <cstdio>
 
 #include "platform/colour_key.h"
@@ -10,7 +8,6 @@
 #include "platform/skin_image.h"
 #include "platform/window_messages.h"
 #include "platform/window_shape.h"
-#include "program/app/kestrun3_app.h"
 #include "program/ui/message_box.h"
 #include "program/ui/skin_window.h"
 #include "rules/app/window_messages.h"
@@ -22,15 +19,10 @@ namespace ylcs {
 
 namespace {
 
-constexpr int kPageLeft = 353;
-constexpr int kPageTop = 87;
 constexpr Rgb kSeeThrough{254, 254, 254};
 constexpr int kOwnerWatchTimerId = 2;
 constexpr unsigned kOwnerWatchMs = 800;
 constexpr guint kReshapeDelayMs = 300;
-
-// Presses here fall on the minimise and close pictures of the background: no drag.
-bool InNoDragBox(int x, int y) { return x >= 480 && x <= 528 && y >= 0 && y <= 30; }
 
 DialogTemplate LoginTemplate() {
   DialogTemplate t;
@@ -52,26 +44,18 @@ std::string DuplicateLoginMessage(const std::string& account, const std::string&
   return "账号 " + account + " 已在 " + server + "服 登录，同一账号不能在一服重复登录";
 }
 
-// The owner's client area origin on the screen (the owner is a window of another process).
-Point OwnerOrigin(std::uint32_t owner) {
-  GdkDisplay* display = gdk_display_get_default();
-  if (owner == 0 || display == nullptr || !IsWindow(owner)) return {0, 0};
-  GdkWindow* window = gdk_x11_window_foreign_new_for_display(display, owner);
-  if (window == nullptr) return {0, 0};
-  int x = 0;
-  int y = 0;
-  gdk_window_get_origin(window, &x, &y);
-  g_object_unref(window);
-  return {x, y};
+LoginCommand CommandOf(LoginCommandKind kind) {
+  LoginCommand command;
+  command.kind = kind;
+  return command;
 }
 
 }  // namespace
 
 // --- The page ----------------------------------------------------------------------------------
 
-CLoginDlg::CLoginDlg(CKestrun3App& app, CLoginBkDlg& background, std::string login_url)
+CLoginDlg::CLoginDlg(CLoginBkDlg& background, std::string login_url)
     : CDHtmDlgEx(LoginTemplate(), &background, WebViewOptions{.picture_buttons = false, .window_drag = true}),
-      app_(app),
       background_(background),
       login_url_(std::move(login_url)) {}
 
@@ -99,6 +83,7 @@ void CLoginDlg::OnSize(int width, int height) {
 
 void CLoginDlg::OnNavigateComplete(const std::string& uri) {
   CDHtmDlgEx::OnNavigateComplete(uri);
+  background_.SetPageFailed(false);
   ShowWindow(true);
   const Rect client = GetClientRect();
   MoveChildWidget(web()->widget(), client);
@@ -115,6 +100,14 @@ void CLoginDlg::OnNavigateComplete(const std::string& uri) {
       this));
 }
 
+void CLoginDlg::OnNavigateError(const std::string& uri) {
+  CDHtmDlgEx::OnNavigateError(uri);
+  // No page and no error page: the background shows alone, and its pictures take the page's part.
+  reshape_.reset();
+  ShowWindow(false);
+  background_.SetPageFailed(true);
+}
+
 void CLoginDlg::UpdateShape() {
   if (!web() || !IsWindowVisible()) return;
   web()->Snapshot([this](cairo_surface_t* pixels) {
@@ -125,62 +118,53 @@ void CLoginDlg::UpdateShape() {
 }
 
 void CLoginDlg::OnDragRequest(double x, double y) {
-  const int px = static_cast<int>(x);
-  const int py = static_cast<int>(y);
+  const Point on_page{static_cast<int>(x), static_cast<int>(y)};
   // The page reports the press a moment later: a click already over must not start a drag.
-  if (InNoDragBox(px, py) || !IsLeftButtonDown()) return;
+  if (InLoginNoDragBox(on_page) || !IsLeftButtonDown()) return;
   // The background moves; the page follows it.
-  background_.DragFrom(px + kPageLeft, py + kPageTop);
+  background_.DragFrom(on_page.x + kLoginPageOffset.x, on_page.y + kLoginPageOffset.y);
 }
 
 NavigationVerdict CLoginDlg::OnBeforeNavigate(const std::string& url) {
-  const LoginCommand command = ParseLoginCommand(url);
+  LoginCommand command = ParseLoginCommand(url);
   switch (command.kind) {
     case LoginCommandKind::NotACommand: return NavigationVerdict::BrowserDecides;
-    case LoginCommandKind::LoadGame: LoadGame(url); break;
-    case LoginCommandKind::ExitGame: background_.EndDialog(IDCANCEL); break;
-    case LoginCommandKind::Minimize: Minimize(); break;
+    case LoginCommandKind::LoadGame:
+    case LoginCommandKind::ExitGame:
+    case LoginCommandKind::Minimize:
+      if (!pending_) {
+        pending_ = std::move(command);
+        run_pending_.reset(g_idle_add(
+            +[](gpointer self) -> gboolean {
+              static_cast<CLoginDlg*>(self)->RunPendingCommand();
+              return G_SOURCE_REMOVE;
+            },
+            this));
+      }
+      break;
     case LoginCommandKind::Unknown:
     case LoginCommandKind::Refused: break;
   }
   return NavigationVerdict::Cancel;
 }
 
-void CLoginDlg::LoadGame(const std::string& url) {
-  const LoginCommand command = ParseLoginCommand(url);
-  if (!SendCopyData(app_.owner_window(), 0, command.parts.caption)) {
-    ShowMessageBox(0, DuplicateLoginMessage(command.parts.account, command.parts.server), kMessageTitle,
-                   MB_OK);
-    background_.EndDialog(IDCANCEL);
-    return;
-  }
-  app_.game_start_address = command.game_address;
-  background_.EndDialog(IDOK);
-}
-
-void CLoginDlg::Minimize() {
-  if (app_.tabs_at_start() > 0) {
-    background_.EndDialog(IDCANCEL);
-    return;
-  }
-  if (IsUacEnabled()) {
-    if (background_.gtk_window()) gtk_window_iconify(background_.gtk_window());
-    return;
-  }
-  // The main window goes down, and the login it owns with it.
-  GdkDisplay* display = gdk_display_get_default();
-  if (GdkWindow* owner = gdk_x11_window_foreign_new_for_display(display, app_.owner_window())) {
-    gdk_window_iconify(owner);
-    g_object_unref(owner);
-  }
-  if (background_.gtk_window()) gtk_window_iconify(background_.gtk_window());
+void CLoginDlg::RunPendingCommand() {
+  run_pending_.forget();
+  // Commands that arrive while this one runs (its message box runs a loop) are dropped; one that
+  // leaves the login open (a minimise) lets the next one in afterwards. Ending the login only
+  // ends the background's loop: both windows outlive this call.
+  background_.Carry(*pending_);
+  pending_.reset();
 }
 
 // --- The background ------------------------------------------------------------------------------
 
-CLoginBkDlg::CLoginBkDlg(CKestrun3App& app)
-    : CDialog(BackgroundTemplate(), nullptr), app_(app), owner_(app.owner_window()) {
-  SetForeignOwner(app.owner_window());
+CLoginBkDlg::CLoginBkDlg(LoginOwner owner)
+    : CDialog(BackgroundTemplate(), nullptr),
+      owner_(owner),
+      owner_window_(owner.window),
+      owner_watch_(owner.window) {
+  SetForeignOwner(owner.window);
 }
 
 CLoginBkDlg::~CLoginBkDlg() {
@@ -200,12 +184,12 @@ bool CLoginBkDlg::OnInitDialog() {
   width_ = cairo_image_surface_get_width(picture_.get());
   height_ = cairo_image_surface_get_height(picture_.get());
   // No centring: the background's corner lies at the owner's client origin.
-  const Point origin = OwnerOrigin(app_.owner_window());
+  const Point origin = owner_window_.Origin().value_or(Point{});
   MoveWindow({origin.x, origin.y, origin.x + width_, origin.y + height_});
   KeepPlacement();
   PaintLayeredImage(*this, picture_.get(), width_, height_);
 
-  page_ = std::make_unique<CLoginDlg>(app_, *this, GetServerConfig().LoginPageUrl());
+  page_ = std::make_unique<CLoginDlg>(*this, GetServerConfig().LoginPageUrl());
   page_->Create(this);
   PlacePage();
   ModifyStyle(0, WS_MINIMIZEBOX);
@@ -221,7 +205,18 @@ bool CLoginBkDlg::PreTranslateMessage(const Msg& msg) {
 
 void CLoginBkDlg::OnLButtonDown(Point point) {
   CDialog::OnLButtonDown(point);
+  // Without a page, the pictures under its no-drag box are buttons: they click on release.
+  pressed_picture_ = page_failed_ ? LoginPictureAt(point) : LoginPicture::None;
+  if (pressed_picture_ != LoginPicture::None) return;
   BeginDragFor(HitCode::Caption, point);
+}
+
+void CLoginBkDlg::OnLButtonUp(Point point) {
+  CDialog::OnLButtonUp(point);
+  const LoginPicture pressed = pressed_picture_;
+  pressed_picture_ = LoginPicture::None;
+  if (!page_failed_ || pressed == LoginPicture::None || LoginPictureAt(point) != pressed) return;
+  Carry(CommandOf(pressed == LoginPicture::Close ? LoginCommandKind::ExitGame : LoginCommandKind::Minimize));
 }
 
 void CLoginBkDlg::OnMove(int x, int y) {
@@ -232,21 +227,55 @@ void CLoginBkDlg::OnMove(int x, int y) {
 void CLoginBkDlg::PlacePage() {
   if (!page_ || !page_->IsWindow()) return;
   const Rect r = GetWindowRect();
-  page_->MoveWindow(
-      {r.left + kPageLeft, r.top + kPageTop, r.left + kPageLeft + r.width(), r.top + kPageTop + r.height()});
+  const int left = r.left + kLoginPageOffset.x;
+  const int top = r.top + kLoginPageOffset.y;
+  page_->MoveWindow({left, top, left + r.width(), top + r.height()});
 }
 
 void CLoginBkDlg::OnTimer(int id) {
-  if (id == kOwnerWatchTimerId && !owner_.IsAlive()) {
+  if (id == kOwnerWatchTimerId && !owner_watch_.IsAlive()) {
     KillTimer(kOwnerWatchTimerId);
     EndDialog(IDCANCEL);
   }
   CDialog::OnTimer(id);
 }
 
-int RunLoginDialog(CKestrun3App& app) {
-  CLoginBkDlg background(app);
-  return background.DoModal();
+void CLoginBkDlg::Carry(const LoginCommand& command) {
+  switch (command.kind) {
+    case LoginCommandKind::LoadGame: LoadGame(command); break;
+    case LoginCommandKind::ExitGame: EndDialog(IDCANCEL); break;
+    case LoginCommandKind::Minimize: Minimize(); break;
+    default: break;
+  }
+}
+
+void CLoginBkDlg::LoadGame(const LoginCommand& command) {
+  if (!SendCopyData(owner_.window, 0, command.parts.caption)) {
+    ShowMessageBox(0, DuplicateLoginMessage(command.parts.account, command.parts.server), kMessageTitle,
+                   MB_OK);
+    EndDialog(IDCANCEL);
+    return;
+  }
+  game_address_ = command.game_address;
+  EndDialog(IDOK);
+}
+
+void CLoginBkDlg::Minimize() {
+  if (owner_.tabs_at_start > 0) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  // The main window goes down, and the login it owns with it (unless it is gone already).
+  if (!IsUacEnabled()) owner_window_.Iconify();
+  if (gtk_window()) gtk_window_iconify(gtk_window());
+}
+
+LoginResult RunLoginDialog(LoginOwner owner) {
+  CLoginBkDlg background(owner);
+  LoginResult result;
+  result.result = background.DoModal();
+  if (result.result == IDOK) result.game_address = background.game_address();
+  return result;
 }
 
 void PostCancelledLogin(std::uint32_t owner_window) {

@@ -6,22 +6,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/foreign_window.h"
 #include "platform/handles.h"
 #include "platform/window_messages.h"
 #include "program/browser/dhtml_dialog.h"
 #include "program/ui/dialog.h"
+#include "rules/browser/app_commands.h"
+#include "rules/browser/login_layout.h"
 
 namespace ylcs {
 
-class CKestrun3App;
 class CLoginBkDlg;
 
+// The main window a login belongs to, from the child's command line.
+struct LoginOwner {
+  std::uint32_t window = 0;
+  std::int32_t tabs_at_start = 0;  // tabs the main window showed when it started this login
+};
+
 // The page, over the background at (353, 87); its pixels of RGB(254, 254, 254) are see-through.
+// Its commands arrive inside the engine's navigation callback: they are answered there (the
+// navigation is cancelled) and carried out by the background from an idle callback.
 class CLoginDlg : public CDHtmDlgEx {
  public:
-  CLoginDlg(CKestrun3App& app, CLoginBkDlg& background, std::string login_url);
+  CLoginDlg(CLoginBkDlg& background, std::string login_url);
 
  protected:
   bool OnInitDialog() override;
@@ -29,48 +40,71 @@ class CLoginDlg : public CDHtmDlgEx {
   void OnSize(int width, int height) override;
   NavigationVerdict OnBeforeNavigate(const std::string& url) override;
   void OnNavigateComplete(const std::string& uri) override;
+  void OnNavigateError(const std::string& uri) override;
   void OnDragRequest(double x, double y) override;
 
  private:
   void UpdateShape();
-  void LoadGame(const std::string& url);
-  void Minimize();
+  void RunPendingCommand();
 
-  CKestrun3App& app_;
   CLoginBkDlg& background_;
   std::string login_url_;
   GSourceId reshape_;
+  // One command at a time: a second one while the first is under way is dropped.
+  std::optional<LoginCommand> pending_;
+  GSourceId run_pending_;
 };
 
 // The background: the login picture with its per-pixel alpha, at the owner's client origin.
+// While the page has failed to load, its minimise and close pictures act as the page's
+// "minimize" and "exitgame" (the player has no other way out of the login).
 class CLoginBkDlg : public CDialog {
  public:
-  explicit CLoginBkDlg(CKestrun3App& app);
+  explicit CLoginBkDlg(LoginOwner owner);
   ~CLoginBkDlg() override;
 
   // Starts the system's move loop as for a press at (x, y) of the background.
   void DragFrom(int x, int y) { BeginDragFor(HitCode::Caption, {x, y}); }
+  // Carries out a command of the page (never from inside an engine callback: it may wait for
+  // the owner and show a message box).
+  void Carry(const LoginCommand& command);
+  void SetPageFailed(bool failed) { page_failed_ = failed; }
+
+  // The game address of an accepted login (after DoModal answered IDOK).
+  const std::string& game_address() const { return game_address_; }
 
  protected:
   bool OnInitDialog() override;
   bool PreTranslateMessage(const Msg& msg) override;
   void OnLButtonDown(Point point) override;
+  void OnLButtonUp(Point point) override;
   void OnMove(int x, int y) override;
   void OnTimer(int id) override;
 
  private:
   void PlacePage();
+  void LoadGame(const LoginCommand& command);
+  void Minimize();
 
-  CKestrun3App& app_;
-  OwnerWatch owner_;
+  LoginOwner owner_;
+  ForeignWindow owner_window_;
+  OwnerWatch owner_watch_;
   CairoSurfacePtr picture_;
   int width_ = 0;
   int height_ = 0;
   std::unique_ptr<CLoginDlg> page_;
+  bool page_failed_ = false;
+  LoginPicture pressed_picture_ = LoginPicture::None;
+  std::string game_address_;
 };
 
-// Runs the login modally; IDOK once a game address was accepted, IDCANCEL otherwise.
-int RunLoginDialog(CKestrun3App& app);
+struct LoginResult {
+  int result = 0;            // IDOK once a game address was accepted, IDCANCEL otherwise
+  std::string game_address;  // what the game frame opens (IDOK only)
+};
+
+// Runs the login modally.
+LoginResult RunLoginDialog(LoginOwner owner);
 
 // Tells the owner window that this login was given up (a close request marked as synthesised).
 void PostCancelledLogin(std::uint32_t owner_window);

@@ -38,7 +38,21 @@ NavigationVerdict CGmWndView::OnBeforeNavigate(const std::string& url) {
   const EnterGameCommand command = ParseEnterGameCommand(url, GetServerConfig().gamehall_url);
   if (!command.recognized) return NavigationVerdict::BrowserDecides;
   // A command without a launcher name names nothing to start or to download.
-  if (command.launcher.empty()) return NavigationVerdict::Cancel;
+  if (command.launcher.empty() || pending_) return NavigationVerdict::Cancel;
+  pending_ = command;
+  run_pending_.reset(g_idle_add(
+      +[](gpointer self) -> gboolean {
+        auto* view = static_cast<CGmWndView*>(self);
+        view->run_pending_.forget();
+        view->EnterGame(*view->pending_);
+        view->pending_.reset();
+        return G_SOURCE_REMOVE;
+      },
+      this));
+  return NavigationVerdict::Cancel;
+}
+
+void CGmWndView::EnterGame(const EnterGameCommand& command) {
   const std::string launcher = InstallFolder() + "/" + command.launcher + ".exe";
   if (g_file_test(launcher.c_str(), G_FILE_TEST_EXISTS)) {
     StartDetached({launcher});
@@ -47,7 +61,6 @@ NavigationVerdict CGmWndView::OnBeforeNavigate(const std::string& url) {
   } else {
     OpenWithDefaultHandler(command.fallback_address);
   }
-  return NavigationVerdict::Cancel;
 }
 
 }  // namespace ylcs

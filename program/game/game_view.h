@@ -1,12 +1,17 @@
 #pragma once
 // The HTML view of a game frame: shows the game page, or the game list page with its
 // "entergame" command that starts the maker's launcher for another game or offers its download.
+// The command is answered inside the engine's callback (the navigation is cancelled) and carried
+// out from an idle callback, as it may show a message box.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/handles.h"
 #include "platform/web_view.h"
+#include "rules/browser/app_commands.h"
 
 namespace ylcs {
 
@@ -26,8 +31,12 @@ class CGmWndView {
 
  private:
   NavigationVerdict OnBeforeNavigate(const std::string& url);
+  void EnterGame(const EnterGameCommand& command);
 
   std::uint32_t owner_;
+  // One command at a time: another one while the first is under way is dropped.
+  std::optional<EnterGameCommand> pending_;
+  GSourceId run_pending_;
   Events events_;
   WebView web_;
 };

@@ -1,10 +1,8 @@
 #include "program/game/main_frame.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtkx.h>
 
 #include "platform/server_config.h"
-#include "program/app/kestrun3_app.h"
 #include "program/app/not_built.h"
 #include "program/app/settings.h"
 #include "rules/app/window_messages.h"
@@ -24,7 +22,8 @@ bool IsPlainF5(HotKey key) { return key.virtual_key == VK_F5 && key.modifiers ==
 
 }  // namespace
 
-CMainFrame::CMainFrame(CKestrun3App& app) : app_(app), owner_(app.owner_window()) {
+CMainFrame::CMainFrame(GameFrameStart start)
+    : owner_window_(start.owner_window), owner_(start.owner_window), owner_alive_(start.owner_window) {
   plug_ = gtk_plug_new(0);
   gtk_window_set_title(GTK_WINDOW(plug_), kMessageTitle);
   gtk_window_set_default_size(GTK_WINDOW(plug_), 10, 10);
@@ -36,18 +35,17 @@ CMainFrame::CMainFrame(CKestrun3App& app) : app_(app), owner_(app.owner_window()
                    }),
                    this);
 
-  const bool game_list = app_.game_start_address == app_.GameListAddress();
   view_ = std::make_unique<CGmWndView>(
-      game_list, app_.owner_window(),
+      start.game_list, owner_window_,
       CGmWndView::Events{[this](const std::string& uri) { OnNavigateComplete(uri); },
-                         [this](const std::string& title) { app_.game_page_title = title; }});
+                         [this](const std::string& title) { page_title_ = title; }});
   gtk_container_add(GTK_CONTAINER(plug_), view_->widget());
   gtk_widget_show(view_->widget());
   g_signal_connect(view_->widget(), "button-press-event", G_CALLBACK(&CMainFrame::OnButtonPress), this);
 
   receiver_ = std::make_unique<MessageReceiver>(plug_, [this](const WindowMessage& m) { OnMessage(m); });
-  if (IsWindow(app_.owner_window())) {
-    PostWindowMessage(app_.owner_window(), WM_GAMEFRAME_READY, receiver_->id(), game_list ? 1 : 0);
+  if (owner_.IsAlive()) {
+    PostWindowMessage(owner_window_, WM_GAMEFRAME_READY, receiver_->id(), start.game_list ? 1 : 0);
   }
   LoadHotkeys();
   owner_watch_.reset(g_timeout_add(
@@ -57,7 +55,7 @@ CMainFrame::CMainFrame(CKestrun3App& app) : app_(app), owner_(app.owner_window()
         return G_SOURCE_CONTINUE;
       },
       this));
-  view_->web().Load(app_.game_start_address);
+  view_->web().Load(start.address);
 }
 
 CMainFrame::~CMainFrame() {
@@ -70,7 +68,7 @@ CMainFrame::~CMainFrame() {
 WindowId CMainFrame::id() const { return receiver_->id(); }
 
 void CMainFrame::OnNavigateComplete(const std::string& uri) {
-  app_.game_page_address = uri;
+  page_address_ = uri;
   // The owner's socket decides where the frame lies; the frame only shows itself once it has a page.
   gtk_widget_show(plug_);
 }
@@ -82,7 +80,7 @@ void CMainFrame::LoadHotkeys() {
 }
 
 void CMainFrame::CheckOwner() {
-  if (!owner_.IsAlive()) Close();
+  if (!owner_alive_.IsAlive()) Close();
 }
 
 void CMainFrame::Close() {
@@ -92,11 +90,8 @@ void CMainFrame::Close() {
 
 void CMainFrame::RaiseOwner() {
   raise_owner_.forget();
-  GdkDisplay* display = gdk_display_get_default();
-  GdkWindow* owner = gdk_x11_window_foreign_new_for_display(display, app_.owner_window());
-  if (owner == nullptr) return;
-  gdk_window_raise(owner);
-  g_object_unref(owner);
+  // The owner may be going away right now; then there is nothing to raise.
+  owner_.Raise();
 }
 
 gboolean CMainFrame::OnButtonPress(GtkWidget*, GdkEventButton*, gpointer data) {
@@ -115,19 +110,20 @@ gboolean CMainFrame::OnButtonPress(GtkWidget*, GdkEventButton*, gpointer data) {
 gboolean CMainFrame::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* self = static_cast<CMainFrame*>(data);
   const KeyStroke key = KeyStrokeOf(event);
-  // Ctrl+D types character 4; only the D key itself (scan code 0x20) opens the favourites.
-  if ((key.modifiers & kModCtrl) && !(key.modifiers & kModAlt) && key.scan_code == kCtrlDScanCode &&
-      (key.keysym == 'd' || key.keysym == 'D')) {
-    self->OpenFavorites();
-    return TRUE;
-  }
   return self->PreTranslateKey(key, (key.modifiers & kModAlt) != 0) ? TRUE : FALSE;
 }
 
 bool CMainFrame::PreTranslateKey(const KeyStroke& key, bool alt_key_message) {
+  // In this order: the window-switch key (even when it is Ctrl+D), Ctrl+D, F5.
   if (MatchesHotKey(window_switch_key_, key.virtual_key, key.modifiers)) {
-    PostWindowMessage(app_.owner_window(), alt_key_message ? WM_SYSKEYDOWN : WM_KEYDOWN,
+    PostWindowMessage(owner_window_, alt_key_message ? WM_SYSKEYDOWN : WM_KEYDOWN,
                       static_cast<std::uint32_t>(key.virtual_key), key.lparam);
+    return true;
+  }
+  // Ctrl+D types character 4; only the D key itself (scan code 0x20) opens the favourites.
+  if ((key.modifiers & kModCtrl) && !(key.modifiers & kModAlt) && key.scan_code == kCtrlDScanCode &&
+      (key.keysym == 'd' || key.keysym == 'D')) {
+    OpenFavorites();
     return true;
   }
   if (key.virtual_key == VK_F5) {
@@ -174,6 +170,8 @@ void CMainFrame::OnMessage(const WindowMessage& m) {
   }
 }
 
-std::unique_ptr<CMainFrame> CreateGameFrame(CKestrun3App& app) { return std::make_unique<CMainFrame>(app); }
+std::unique_ptr<CMainFrame> CreateGameFrame(GameFrameStart start) {
+  return std::make_unique<CMainFrame>(std::move(start));
+}
 
 }  // namespace ylcs

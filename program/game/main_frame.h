@@ -4,9 +4,11 @@
 // owner main window, which adopts it as a tab, and it ends its own process when the owner closes
 // it or disappears.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/foreign_window.h"
 #include "platform/handles.h"
 #include "platform/keys.h"
 #include "platform/window_messages.h"
@@ -15,11 +17,16 @@
 
 namespace ylcs {
 
-class CKestrun3App;
+// What a game frame starts with.
+struct GameFrameStart {
+  std::uint32_t owner_window = 0;  // the main window of another process that adopts the frame
+  std::string address;             // the game address a login accepted, or the game list page
+  bool game_list = false;          // `address` is the game list page
+};
 
 class CMainFrame {
  public:
-  explicit CMainFrame(CKestrun3App& app);
+  explicit CMainFrame(GameFrameStart start);
   CMainFrame(const CMainFrame&) = delete;
   CMainFrame& operator=(const CMainFrame&) = delete;
   ~CMainFrame();
@@ -39,11 +46,12 @@ class CMainFrame {
   void Close();
   void OnNavigateComplete(const std::string& uri);
 
-  CKestrun3App& app_;
+  const std::uint32_t owner_window_;
+  ForeignWindow owner_;
   GtkWidget* plug_ = nullptr;
   std::unique_ptr<CGmWndView> view_;
   std::unique_ptr<MessageReceiver> receiver_;
-  OwnerWatch owner_;
+  OwnerWatch owner_alive_;
   GSourceId owner_watch_;  // timer 2
   GSourceId raise_owner_;  // timer 6
   HotKey boss_key_;
@@ -51,9 +59,12 @@ class CMainFrame {
   HotKey sound_key_;
   bool mute_known_ = false;
   std::uint32_t last_mute_ = 0;
+  // The page's last title and address, which the favourites take.
+  std::string page_title_;
+  std::string page_address_;
 };
 
-// Creates the hidden frame with its view and starts the game start address.
-std::unique_ptr<CMainFrame> CreateGameFrame(CKestrun3App& app);
+// Creates the hidden frame with its view and starts its address.
+std::unique_ptr<CMainFrame> CreateGameFrame(GameFrameStart start);
 
 }  // namespace ylcs

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/foreign_window.h"
 #include "platform/keys.h"
 #include "platform/skin_image.h"
 #include "platform/window_shape.h"
@@ -58,16 +59,11 @@ std::unique_ptr<CWnd> MakeControl(ControlKind kind) {
   return nullptr;
 }
 
-// The GDK window of an X11 window id: ours when it belongs to this process, else a foreign one.
-GObjectPtr<GdkWindow> WindowForXid(std::uint32_t xid) {
+// The GDK window of an X11 window id of this process (none for a window of another process).
+GdkWindow* OwnWindowForXid(std::uint32_t xid) {
   GdkDisplay* display = gdk_display_get_default();
-  if (!display || !GDK_IS_X11_DISPLAY(display) || xid == 0) return {};
-  if (GdkWindow* own = gdk_x11_window_lookup_for_display(display, xid))
-    return GObjectPtr<GdkWindow>::Ref(own);
-  gdk_x11_display_error_trap_push(display);
-  GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, xid);
-  gdk_x11_display_error_trap_pop_ignored(display);
-  return GObjectPtr<GdkWindow>::Adopt(foreign);
+  if (!display || !GDK_IS_X11_DISPLAY(display) || xid == 0) return nullptr;
+  return gdk_x11_window_lookup_for_display(display, xid);
 }
 
 }  // namespace
@@ -149,9 +145,8 @@ bool CDialog::CreateWindowFromTemplate(CWnd* parent) {
       false);
   gtk_widget_realize(window);
   if (foreign_owner_ && !OwnerGtkWindow()) {
-    if (GObjectPtr<GdkWindow> foreign = WindowForXid(foreign_owner_)) {
-      gdk_window_set_transient_for(gtk_widget_get_window(window), foreign.get());
-    }
+    // The owner may be gone already: then the dialog simply has none.
+    ForeignWindow(foreign_owner_).SetAsOwnerOf(gtk_widget_get_window(window));
   }
 
   CDataExchange dx;
@@ -258,9 +253,9 @@ GtkWindow* CDialog::OwnerGtkWindow() const {
   }
   if (foreign_owner_) {
     // An id of this process's own window: its GTK window.
-    GObjectPtr<GdkWindow> gdk_window = WindowForXid(foreign_owner_);
+    GdkWindow* gdk_window = OwnWindowForXid(foreign_owner_);
     gpointer user_data = nullptr;
-    if (gdk_window) gdk_window_get_user_data(gdk_window.get(), &user_data);
+    if (gdk_window) gdk_window_get_user_data(gdk_window, &user_data);
     if (user_data && GTK_IS_WINDOW(user_data)) return GTK_WINDOW(user_data);
   }
   return nullptr;
@@ -278,17 +273,17 @@ std::optional<Rect> CDialog::OwnerRect() const {
     }
     window = GObjectPtr<GdkWindow>::Ref(gtk_widget_get_window(GTK_WIDGET(own)));
   } else if (foreign_owner_) {
-    window = WindowForXid(foreign_owner_);
+    // A window of another process, which may have gone.
+    const std::optional<Rect> r = ForeignWindow(foreign_owner_).ClientRect();
+    if (!r || r->width() <= 1 || r->height() <= 1) return std::nullopt;  // gone, or hidden away as one pixel
+    return r;
   }
   if (!window) return std::nullopt;
-  GdkDisplay* display = gdk_window_get_display(window.get());
-  gdk_x11_display_error_trap_push(display);
   int x = 0, y = 0;
   gdk_window_get_origin(window.get(), &x, &y);
   const int w = gdk_window_get_width(window.get());
   const int h = gdk_window_get_height(window.get());
-  const bool failed = gdk_x11_display_error_trap_pop(display) != 0;
-  if (failed || w <= 1 || h <= 1) return std::nullopt;  // gone, or hidden away as one pixel
+  if (w <= 1 || h <= 1) return std::nullopt;  // hidden away as one pixel
   return Rect{x, y, x + w, y + h};
 }
 

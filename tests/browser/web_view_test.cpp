@@ -4,6 +4,11 @@
 
 #include "web_driver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -13,6 +18,19 @@ namespace ylcs {
 namespace {
 
 using namespace ylcs::testing;
+
+// A loopback port that nothing listens on (one the system just handed out and took back).
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
 
 class WebViewHost : public ::testing::Test {
  protected:
@@ -30,7 +48,9 @@ class WebViewHost : public ::testing::Test {
     };
     callbacks.on_drag = [this](double x, double y) { drags_.push_back({x, y}); };
     callbacks.on_load_finished = [this](const std::string&) { loaded_ = true; };
-    view_ = std::make_unique<WebView>(WebViewOptions{true, true}, std::move(callbacks));
+    view_ = std::make_unique<WebView>(
+        WebViewOptions{.picture_buttons = true, .window_drag = true, .no_context_menu = true},
+        std::move(callbacks));
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
     gtk_window_move(GTK_WINDOW(window_), 0, 0);
@@ -52,7 +72,6 @@ class WebViewHost : public ::testing::Test {
     }
   }
 
-  // Screen position of the centre of an element, or of an offset inside it.
   // Screen position of the centre of an element, or of an offset inside it.
   std::pair<int, int> Point(const char* id, double dx = -1, double dy = -1) {
     const std::vector<double> box = ElementBox(view_->view(), id);
@@ -94,6 +113,101 @@ TEST_F(WebViewHost, AppLinksAndFormsReachTheRuleAsTheyStandInThePage) {
   EXPECT_NE(view_->uri().find("host.html"), std::string::npos);
 }
 
+TEST_F(WebViewHost, ScriptFormsOfCommandsReachTheRuleAsTheyStandInThePage) {
+  const struct {
+    const char* script;
+    const char* command;  // what reaches the rule; "" for nothing
+  } cases[] = {
+      {"String(window.open('app://loadgame|S1服-a-b|g.html'))", "app://loadgame|S1服-a-b|g.html"},
+      {"document.getElementById('form').submit(); 1", "app://minimize"},
+      {"document.getElementById('form').requestSubmit(); 1", "app://minimize"},
+      {"document.getElementById('exit-button').click(); 1", "app:--exitgame|x|y"},
+      {"document.getElementById('area').click(); 1", "app://entergame|sg|x"},
+      // The page's own check cancels the submission: no command.
+      {"document.getElementById('checked').requestSubmit(); 1", ""},
+      // The engine parses an address given to location before anyone sees it, and refuses this one.
+      {"try { location.href = 'app://loadgame|a|b'; } catch (e) {} 1", ""},
+  };
+  for (const auto& c : cases) {
+    seen_.clear();
+    const std::string answer = Eval(c.script);
+    if (*c.command) {
+      EXPECT_TRUE(WaitFor([&] { return !seen_.empty(); })) << c.script;
+      EXPECT_EQ(seen_.empty() ? "" : seen_.back(), c.command) << c.script;
+    } else {
+      SpinFor(std::chrono::milliseconds(300));
+      EXPECT_TRUE(seen_.empty()) << c.script << " reached the rule as " << seen_.front();
+    }
+    EXPECT_EQ(seen_.size() <= 1, true) << c.script;
+  }
+  // window.open of a command opens no window: the page gets none back.
+  EXPECT_EQ(Eval("String(window.open('app://minimize'))"), "null");
+  SpinFor(std::chrono::milliseconds(200));
+  EXPECT_NE(view_->uri().find("host.html"), std::string::npos);
+}
+
+TEST_F(WebViewHost, ContextMenuOnlyWhereTheOwnerKeepsIt) {
+  // A handler after the view's own sees the menu only when the view lets it through.
+  int menus = 0;
+  const auto count =
+      +[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer counter) -> gboolean {
+    ++*static_cast<int*>(counter);
+    return TRUE;  // shows nothing in the test either
+  };
+  g_signal_connect(view_->view(), "context-menu", G_CALLBACK(count), &menus);
+  ClickAt(Point("plain"), "3");
+  SpinFor(std::chrono::milliseconds(300));
+  EXPECT_EQ(menus, 0);
+
+  // A game page keeps the browser's menu.
+  WebView game(WebViewOptions{}, {});
+  gtk_container_remove(GTK_CONTAINER(window_), view_->widget());
+  gtk_container_add(GTK_CONTAINER(window_), game.widget());
+  gtk_widget_show(game.widget());
+  g_signal_connect(game.view(), "context-menu", G_CALLBACK(count), &menus);
+  bool loaded = false;
+  g_signal_connect(game.view(), "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer done) {
+                     if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
+                   }),
+                   &loaded);
+  game.Load(std::string("file://") + TEST_PAGES + "/host.html");
+  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  SpinFor(std::chrono::milliseconds(300));
+  const std::vector<double> box = ElementBox(game.view(), "plain");
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(gtk_widget_get_window(game.widget()), &ox, &oy);
+  ClickAt({ox + static_cast<int>(box[0] + box[2] / 2), oy + static_cast<int>(box[1] + box[3] / 2)}, "3");
+  EXPECT_TRUE(WaitFor([&] { return menus == 1; }));
+  gtk_container_remove(GTK_CONTAINER(window_), game.widget());
+  gtk_container_add(GTK_CONTAINER(window_), view_->widget());
+}
+
+TEST(WebViewLoad, APageThatCannotBeLoadedFailsAndNeverCompletes) {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  int finished = 0;
+  std::string failed;
+  WebViewCallbacks callbacks;
+  callbacks.on_load_finished = [&](const std::string&) { ++finished; };
+  callbacks.on_load_failed = [&](const std::string& uri) { failed = uri; };
+  WebView view(WebViewOptions{}, std::move(callbacks));
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_container_add(GTK_CONTAINER(window), view.widget());
+  gtk_widget_show_all(window);
+  // A service that is down: a port nothing listens on.
+  const std::string address = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/client_login.html";
+  view.Load(address);
+  EXPECT_TRUE(WaitFor([&] { return !failed.empty(); }));
+  SpinFor(std::chrono::milliseconds(500));
+  EXPECT_EQ(failed, address);
+  EXPECT_EQ(finished, 0);
+  // A page that loads afterwards completes as usual.
+  view.Load(std::string("file://") + TEST_PAGES + "/host.html");
+  EXPECT_TRUE(WaitFor([&] { return finished == 1; }));
+  gtk_widget_destroy(window);
+}
+
 TEST_F(WebViewHost, PictureButtonsLightPressAndClickOnlyWhenReleasedOverThem) {
   const auto position = [&](const char* id) {
     return Eval(std::string("document.getElementById('") + id + "').style.backgroundPositionX");
@@ -102,11 +216,18 @@ TEST_F(WebViewHost, PictureButtonsLightPressAndClickOnlyWhenReleasedOverThem) {
   EXPECT_EQ(position("ok"), "-80px");  // hover
   XDo({"mousedown", "1"});
   EXPECT_EQ(position("ok"), "-160px");  // pressed
-  // While pressed, other buttons do not light up; released off the button nothing is clicked.
+  // While pressed, other buttons do not light up (not even an enabled one); released off the
+  // button nothing is clicked.
+  Eval("document.getElementById('off').removeAttribute('disabled'); 1");
   XDo({"mousemove", std::to_string(Point("off").first), std::to_string(Point("off").second)});
+  EXPECT_EQ(position("off"), "");
+  EXPECT_EQ(position("ok"), "-160px");
   XDo({"mousemove", "600", "380", "mouseup", "1"});
   EXPECT_EQ(position("ok"), "0px");
-  EXPECT_EQ(view_->title(), "host test");
+  // Asked of the page itself: the view's copy of the title follows it only a moment later.
+  SpinFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(Eval("document.title"), "host test");
+  Eval("document.getElementById('off').setAttribute('disabled', 'disabled'); 1");
   // A right click clicks like a left one.
   ClickAt(Point("ok"), "3");
   EXPECT_TRUE(WaitFor([&] { return view_->title() == "clicked ok"; }));
