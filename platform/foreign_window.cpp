@@ -65,7 +65,8 @@ bool ForeignWindow::Raise() const {
 }
 
 bool ForeignWindow::Iconify() const {
-  return Trapped(id_, [&](Display* x) { return XIconifyWindow(x, id_, DefaultScreen(x)) != 0; });
+  // The request goes to the window manager by the window's id: no error tells of a gone window.
+  return IsAlive() && Trapped(id_, [&](Display* x) { return XIconifyWindow(x, id_, DefaultScreen(x)) != 0; });
 }
 
 bool ForeignWindow::SetAsOwnerOf(GdkWindow* own) const {

@@ -209,6 +209,12 @@ void WebView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
   // A failed load ends too; it left no page, and the page that was shown is gone with it.
   if (self->load_failed_ || !self->callbacks_.on_load_finished) return;
   const char* uri = webkit_web_view_get_uri(view);
+  // An address the engine refuses outright (a port it keeps closed, such as 1 or 9) ends as an
+  // empty page with nothing loaded and no failure reported: it is a failure all the same.
+  if (webkit_web_view_get_main_resource(view) == nullptr && g_strcmp0(uri, "about:blank") == 0) {
+    if (self->callbacks_.on_load_failed) self->callbacks_.on_load_failed(uri);
+    return;
+  }
   self->callbacks_.on_load_finished(uri ? uri : "");
 }
 

@@ -195,13 +195,16 @@ TEST(WebViewLoad, APageThatCannotBeLoadedFailsAndNeverCompletes) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(window), view.widget());
   gtk_widget_show_all(window);
-  // A service that is down: a port nothing listens on.
-  const std::string address = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/client_login.html";
-  view.Load(address);
-  EXPECT_TRUE(WaitFor([&] { return !failed.empty(); }));
-  SpinFor(std::chrono::milliseconds(500));
-  EXPECT_EQ(failed, address);
-  EXPECT_EQ(finished, 0);
+  // A service that is down (a port nothing listens on), and a port the engine refuses to use.
+  const std::string addresses[] = {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/client_login.html",
+                                   "http://127.0.0.1:9/client_login.html"};
+  for (const std::string& address : addresses) {
+    failed.clear();
+    view.Load(address);
+    EXPECT_TRUE(WaitFor([&] { return !failed.empty(); })) << address;
+    SpinFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(finished, 0) << address;
+  }
   // A page that loads afterwards completes as usual.
   view.Load(std::string("file://") + TEST_PAGES + "/host.html");
   EXPECT_TRUE(WaitFor([&] { return finished == 1; }));

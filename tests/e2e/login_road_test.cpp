@@ -3,7 +3,10 @@
 
 #include "platform/window_messages.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -41,6 +44,19 @@ std::vector<pid_t> ProcessesWith(const std::string& needle) {
   }
   closedir(proc);
   return pids;
+}
+
+// A loopback port that nothing listens on (one the system just handed out and took back).
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
 }
 
 class LoginRoad : public ::testing::Test {
@@ -181,6 +197,54 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   waitpid(main_, nullptr, 0);
   main_ = -1;
   EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).empty(); }, 8s));
+}
+
+// A login page that cannot be loaded (the service is down) leaves the background alone, with
+// nothing over it; its minimise and close pictures then end the login, as the page's own would.
+TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheLogin) {
+  const struct {
+    const char* tabs_at_start;
+    int x, y;  // the picture on the background
+  } cases[] = {
+      {"/0", 865, 102},  // close
+      {"/1", 842, 102},  // minimise, with tabs already open: the login is given up
+  };
+  const std::string down = "127.0.0.1:" + std::to_string(ClosedPort());
+  g_setenv("YLCS_LOGIN_HOST", down.c_str(), TRUE);
+  for (const auto& c : cases) {
+    FILE* peer_out = nullptr;
+    const pid_t peer = StartProcess({MESSAGE_PEER}, &peer_out);
+    const std::string owner = ReadLine(peer_out);
+    const pid_t login = StartProcess({YLCSKELVO, "/newgm", "/" + owner, c.tabs_at_start});
+    unsigned long background = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
+            if (GeometryOf(id).x == 0) background = id;
+          }
+          return background != 0;
+        },
+        30s))
+        << c.tabs_at_start;
+    // The page fails at once; give it time to have shown itself, were it to.
+    std::this_thread::sleep_for(1500ms);
+    bool page_shown = false;
+    for (unsigned long id : VisibleWindowsNamed(kTitle)) page_shown |= GeometryOf(id).x == kPageLeft;
+    EXPECT_FALSE(page_shown);
+    // Where the page would be, the background's own picture shows.
+    const Rgb8 white{255, 255, 255};
+    EXPECT_NE(ScreenPixel(kPageLeft + 300, kPageTop + 200), white);
+    EXPECT_EQ(ScreenPixel(kPageLeft + 300, kPageTop + 200),
+              FilePixel(std::string(SKIN_DIR) + "/129.png", kPageLeft + 300, kPageTop + 200));
+    if (::testing::Test::HasFailure()) SaveScreenshot("login_service_down");
+
+    Click(c.x, c.y);
+    EXPECT_TRUE(EndsWithin(login, 10s)) << c.tabs_at_start;
+    // The owner hears that the login was given up.
+    EXPECT_EQ(ReadLine(peer_out), "post 274 61536 7531 " + std::to_string(login)) << c.tabs_at_start;
+    KillProcess(peer);
+    fclose(peer_out);
+  }
 }
 
 }  // namespace

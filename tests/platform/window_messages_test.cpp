@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/foreign_window.h"
 #include "platform/x11_handles.h"
 #include "rules/app/window_messages.h"
 
@@ -54,6 +55,7 @@ class Peer {
     return status;
   }
   WindowId id() const { return id_; }
+  GPid pid() const { return pid_; }
 
  private:
   GPid pid_ = -1;
@@ -153,6 +155,48 @@ TEST_F(WindowMessages, ReceiverVanishingMidRequestAnswersNo) {
   EXPECT_FALSE(SendCopyData(peer.id(), 0, "vanish", std::chrono::seconds(30)));
   // The sender notices the receiver is gone instead of waiting for the whole bound.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// Windows of another process: every call works while the window stands, and answers a defined
+// failure, without ending this process, from the moment its owner is killed.
+TEST_F(WindowMessages, ForeignWindowCallsFailCleanlyOnceItsProcessIsKilled) {
+  GtkWidget* own = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_realize(own);
+  Peer peer;
+  ASSERT_NE(peer.id(), 0u);
+  const ForeignWindow window(peer.id());
+  EXPECT_TRUE(window.IsAlive());
+  EXPECT_TRUE(window.Origin().has_value());
+  const std::optional<Rect> rect = window.ClientRect();
+  ASSERT_TRUE(rect.has_value());
+  EXPECT_GT(rect->width(), 0);
+  EXPECT_TRUE(window.Raise());
+  EXPECT_TRUE(window.SetAsOwnerOf(gtk_widget_get_window(own)));
+
+  // Killed: the calls run while the server forgets the window, then after it has.
+  kill(peer.pid(), SIGKILL);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    window.Raise();
+    window.Iconify();
+    window.Origin();
+    window.ClientRect();
+    window.SetAsOwnerOf(gtk_widget_get_window(own));
+    gone = !window.IsAlive();
+  }
+  peer.WaitExit();
+  ASSERT_TRUE(gone);
+  EXPECT_FALSE(window.Origin().has_value());
+  EXPECT_FALSE(window.ClientRect().has_value());
+  EXPECT_FALSE(window.Raise());
+  EXPECT_FALSE(window.Iconify());
+  EXPECT_FALSE(window.SetAsOwnerOf(gtk_widget_get_window(own)));
+  // No window at all, and no window of ours to own.
+  EXPECT_FALSE(ForeignWindow(0).IsAlive());
+  EXPECT_FALSE(ForeignWindow(0).Raise());
+  EXPECT_FALSE(ForeignWindow(0x7FFFFFFF).ClientRect().has_value());
+  EXPECT_FALSE(ForeignWindow(WindowIdOf(own)).SetAsOwnerOf(nullptr));
+  gtk_widget_destroy(own);
 }
 
 }  // namespace
