@@ -112,7 +112,7 @@ bool CKestrun3App::InitInstance() {
       start.game_list = login.game_address == start.address;
       start.address = login.game_address;
     }
-    game_frame_ = CreateGameFrame(std::move(start));
+    game_frame_ = CreateGameFrame(start);
     return game_frame_ != nullptr;
   }
 

@@ -22,7 +22,7 @@ bool IsPlainF5(HotKey key) { return key.virtual_key == VK_F5 && key.modifiers ==
 
 }  // namespace
 
-CMainFrame::CMainFrame(GameFrameStart start)
+CMainFrame::CMainFrame(const GameFrameStart& start)
     : owner_window_(start.owner_window), owner_(start.owner_window), owner_alive_(start.owner_window) {
   plug_ = gtk_plug_new(0);
   gtk_window_set_title(GTK_WINDOW(plug_), kMessageTitle);
@@ -170,8 +170,8 @@ void CMainFrame::OnMessage(const WindowMessage& m) {
   }
 }
 
-std::unique_ptr<CMainFrame> CreateGameFrame(GameFrameStart start) {
-  return std::make_unique<CMainFrame>(std::move(start));
+std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start) {
+  return std::make_unique<CMainFrame>(start);
 }
 
 }  // namespace ylcs

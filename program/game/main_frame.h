@@ -26,7 +26,7 @@ struct GameFrameStart {
 
 class CMainFrame {
  public:
-  explicit CMainFrame(GameFrameStart start);
+  explicit CMainFrame(const GameFrameStart& start);
   CMainFrame(const CMainFrame&) = delete;
   CMainFrame& operator=(const CMainFrame&) = delete;
   ~CMainFrame();
@@ -65,6 +65,6 @@ class CMainFrame {
 };
 
 // Creates the hidden frame with its view and starts its address.
-std::unique_ptr<CMainFrame> CreateGameFrame(GameFrameStart start);
+std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start);
 
 }  // namespace ylcs
