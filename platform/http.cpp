@@ -3,6 +3,9 @@
 #include <glib.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -80,10 +83,28 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct CurlUrlDeleter {
+  void operator()(CURLU* u) const {
+    if (u) curl_url_cleanup(u);
+  }
+};
+using CurlUrlPtr = std::unique_ptr<CURLU, CurlUrlDeleter>;
+
+struct CurlTextDeleter {
+  void operator()(char* text) const {
+    if (text) curl_free(text);
+  }
+};
+using CurlTextPtr = std::unique_ptr<char, CurlTextDeleter>;
+
+// Redirects the HTTP stack follows by itself before it gives up.
+constexpr long kMaxRedirects = 10;
+
 // What one request does with its answer; the curl callbacks work on it.
 struct Exchange {
   TransferHandles* handles = nullptr;
   CURL* easy = nullptr;
+  UrlCheck url_check = UrlCheck::Any;
   // The ping reads the status line and headers and nothing more.
   bool stop_after_headers = false;
   // Decides on the status and the Content-Length (-1 when there is none); false refuses.
@@ -91,21 +112,90 @@ struct Exchange {
   // Takes a piece of the body; false stops the transfer.
   std::function<bool(std::string_view data)> on_body;
 
+  // The Location of the block of headers being read, and whether the answer being read is a
+  // redirect the HTTP stack goes on to follow (its body is not the content).
+  std::string location;
+  bool in_redirect = false;
   bool headers_arrived = false;
   bool accepted = false;
 };
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    text.remove_suffix(1);
+  return text;
+}
+
+// The value of a "Location:" header line (name in any letter case), or nothing.
+std::optional<std::string_view> LocationValue(std::string_view line) {
+  constexpr std::string_view kName = "location:";
+  if (line.size() < kName.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kName.size(); ++i) {
+    if (g_ascii_tolower(line[i]) != kName[i]) return std::nullopt;
+  }
+  return TrimBlanks(line.substr(kName.size()));
+}
+
+// The absolute form of a redirect's Location, read against the address that was asked for.
+std::optional<std::string> ResolveRedirect(CURL* easy, const std::string& location) {
+  const char* current = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+  const CurlUrlPtr url(curl_url());
+  if (!url || !current || curl_url_set(url.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+      curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
+  const CurlTextPtr owned_scheme(scheme);
+  curl_url_get(url.get(), CURLUPART_HOST, &host, 0);
+  const CurlTextPtr owned_host(host);
+  curl_url_get(url.get(), CURLUPART_PORT, &port, 0);
+  const CurlTextPtr owned_port(port);
+  if (!scheme || !host) return std::nullopt;
+  std::string resolved = std::string(scheme) + "://" + host;
+  if (port) resolved += std::string(":") + port;
+  return resolved + "/";
+}
+
+// A redirect is followed only to an http address, and for a checked transfer only to a portal
+// host, so the final host of a transfer passes the same test as the address it started from.
+bool MayFollow(const Exchange& exchange) {
+  const auto target = ResolveRedirect(exchange.easy, exchange.location);
+  if (!target || !HasHttpScheme(*target)) return false;
+  return exchange.url_check == UrlCheck::Any || IsAllowedUrl(*target);
+}
 
 std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
   auto* exchange = static_cast<Exchange*>(user);
   const std::size_t bytes = size * count;
   const std::string_view line(data, bytes);
-  // Only the blank line that ends a block of headers matters, and only the first final block
-  // (the trailers of a chunked body end with one too).
-  if ((line != "\r\n" && line != "\n") || exchange->headers_arrived) return bytes;
+  if (exchange->headers_arrived) return bytes;  // trailers of a chunked body
+  if (line.starts_with("HTTP/")) {
+    // A new answer begins: the interim one or the redirect before it is done.
+    exchange->location.clear();
+    exchange->in_redirect = false;
+    return bytes;
+  }
+  if (const auto location = LocationValue(line)) {
+    exchange->location = std::string(*location);
+    return bytes;
+  }
+  // Otherwise only the blank line that ends a block of headers matters.
+  if (line != "\r\n" && line != "\n") return bytes;
 
   long status = 0;
   curl_easy_getinfo(exchange->easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 100 && status < 200) return bytes;  // an interim answer: the real one follows
+  if (status >= 300 && status < 400 && !exchange->location.empty()) {
+    // The HTTP stack follows this one; refusing it here ends the transfer before it connects.
+    if (!MayFollow(*exchange)) return 0;
+    exchange->in_redirect = true;
+    return bytes;
+  }
   exchange->headers_arrived = true;
   if (exchange->stop_after_headers) return 0;
   curl_off_t length = -1;
@@ -118,7 +208,9 @@ std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* exchange = static_cast<Exchange*>(user);
   const std::size_t bytes = size * count;
-  if (!exchange->accepted || exchange->handles->IsCancelled()) return 0;
+  if (exchange->handles->IsCancelled()) return 0;
+  if (exchange->in_redirect) return bytes;  // the body of a redirect is no content
+  if (!exchange->accepted) return 0;
   if (exchange->on_body && !exchange->on_body(std::string_view(data, bytes))) return 0;
   return bytes;
 }
@@ -145,19 +237,25 @@ CURLcode Perform(const HttpTarget& target, Exchange& exchange) {
   const CurlSlistPtr headers = RequestHeaders();
   if (!easy || !multi || !headers) return CURLE_FAILED_INIT;
 
-  const std::string base = "http://" + target.host + ":" + std::to_string(target.port) + "/";
+  // The whole address goes to the HTTP stack, so the request line takes the form its route
+  // needs: the origin form straight to the server, the absolute form through a proxy (taken from
+  // the environment), which forwards it.
+  const std::string url =
+      "http://" + target.host + ":" + std::to_string(target.port) + RequestTarget(target.path);
   const std::string user_agent(kHttpUserAgent);
-  const std::string request_target = RequestTarget(target.path);
   CURL* e = easy.get();
   exchange.easy = e;
-  curl_easy_setopt(e, CURLOPT_URL, base.c_str());
-  curl_easy_setopt(e, CURLOPT_REQUEST_TARGET, request_target.c_str());
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  // The path is sent as written: no "." or ".." segments taken out.
+  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http");
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, user_agent.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -231,6 +329,7 @@ std::optional<std::string> HttpGetText(const std::string& url, UrlCheck url_chec
   std::string body;
   Exchange exchange;
   exchange.handles = &handles;
+  exchange.url_check = url_check;
   exchange.on_headers = [](long status, curl_off_t length) {
     return IsStatusAccepted(status) && length >= 0 && static_cast<std::uint64_t>(length) < kTextBodyLimit;
   };
@@ -270,6 +369,7 @@ bool HttpGetFile(const std::string& url, const std::string& path, const FileFetc
 
   Exchange exchange;
   exchange.handles = &handles;
+  exchange.url_check = fetch.url_check;
   exchange.on_headers = [&](long status, curl_off_t content_length) {
     if (!IsStatusAccepted(status) || content_length < 0) return false;
     length = static_cast<std::uint64_t>(content_length);

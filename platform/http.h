@@ -1,8 +1,10 @@
 #pragma once
 // The one HTTP request of the program: a plain HTTP/1.1 GET with the User-Agent "RUD" and a fixed
-// header block, no redirects followed, nothing taken from a cache. Three uses: a report whose
-// answer is not read, a short text, and a file. Every failure is only a false result (or no
-// text); nothing is shown or logged here.
+// header block, nothing taken from a cache. A proxy configured in the environment (http_proxy,
+// no_proxy) is used; redirects to another http address are followed, and a transfer limited to
+// portal hosts follows them only to portal hosts. Three uses: a report whose answer is not read,
+// a short text, and a file. Only a success status (2xx) brings a body that is used. Every failure
+// is only a false result (or no text); nothing is shown or logged here.
 
 #include <atomic>
 #include <cstddef>
@@ -62,13 +64,14 @@ struct FileFetch {
 bool HttpPing(const std::string& url, TransferHandles* handles = nullptr);
 
 // The body of a short answer, converted from the locale's character set to UTF-8 and cut at its
-// first zero byte; nothing when the answer is refused (404, no Content-Length, 1024 bytes or more)
-// or the request fails. A body that ends early gives what arrived.
+// first zero byte; nothing when the answer is refused (a status other than 2xx, no Content-Length,
+// 1024 bytes or more) or the request fails. A body that ends early gives what arrived.
 std::optional<std::string> HttpGetText(const std::string& url, UrlCheck url_check);
 
 // Writes the body into the file (created or truncated). True when the whole Content-Length
 // arrived and was written. A body that ends early leaves the partial file and gives false; a
-// refused answer (404, no Content-Length) gives false without touching the file.
+// refused answer (a status other than 2xx, no Content-Length, a redirect to a host the check
+// refuses) gives false without touching the file.
 bool HttpGetFile(const std::string& url, const std::string& path, const FileFetch& fetch);
 
 // Whether the URL's host is one of the configured portal domains or lies below one.

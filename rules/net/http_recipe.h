@@ -19,8 +19,10 @@ inline constexpr std::string_view kHttpExtraHeaders =
 // The header block as single header lines, without their CR LF.
 std::vector<std::string> ExtraHeaderLines();
 
-// Only "not found" is refused: every other status, errors included, brings a usable body.
-inline bool IsStatusAccepted(long status) { return status != 404; }
+// Only a success status brings the content asked for. An error status (the server's, or a proxy's
+// own error page) and a redirect that was not followed carry a page about the failure, which must
+// never be saved or shown as the content.
+inline bool IsStatusAccepted(long status) { return status >= 200 && status < 300; }
 
 // A text answer must be shorter than this.
 inline constexpr std::uint64_t kTextBodyLimit = 1024;

@@ -63,7 +63,7 @@ std::string RequestTarget(std::string_view path) {
   std::string target = "/";
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7F) {
+    if (byte <= 0x20 || byte >= 0x7F || c == '#') {
       target += '%';
       target += kHex[byte >> 4];
       target += kHex[byte & 0x0F];

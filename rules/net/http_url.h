@@ -32,7 +32,8 @@ bool HasHttpScheme(std::string_view url);
 std::optional<HttpTarget> SplitHttpUrl(std::string_view url);
 
 // "/" + path as it goes on the request line: bytes that may not stand there (controls, blank,
-// anything outside ASCII) are percent-escaped, so no text from a URL can end the line early.
+// anything outside ASCII) are percent-escaped, so no text from a URL can end the line early, and
+// so is "#", which would otherwise cut the rest off as a fragment.
 std::string RequestTarget(std::string_view path);
 
 // Whether an http URL leads to a portal host: its host equals one of the domains or ends with

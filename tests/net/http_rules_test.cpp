@@ -66,6 +66,8 @@ TEST(HttpUrl, RequestTargetEscapesWhatCannotStandOnTheRequestLine) {
   EXPECT_EQ(RequestTarget("a b"), "/a%20b");
   EXPECT_EQ(RequestTarget("x\r\nHost: evil"), "/x%0D%0AHost:%20evil");
   EXPECT_EQ(RequestTarget("云"), "/%E4%BA%91");
+  // A "#" would start a fragment, which is never sent: the rest of the path would be lost.
+  EXPECT_EQ(RequestTarget("a#b"), "/a%23b");
 }
 
 TEST(HttpUrl, AllowsOnlyPortalHosts) {
@@ -93,10 +95,9 @@ TEST(HttpRecipe, HeaderBlockKeepsItsBlankBeforeTheFirstLineEnd) {
   EXPECT_EQ(ExtraHeaderLines(),
             (std::vector<std::string>{"Accept-Language: zh-cn ",
                                       "Content-Type: application/x-www-form-urlencoded"}));
-  EXPECT_TRUE(IsStatusAccepted(200));
-  EXPECT_TRUE(IsStatusAccepted(500));
-  EXPECT_TRUE(IsStatusAccepted(302));
-  EXPECT_FALSE(IsStatusAccepted(404));
+  for (const long status : {200L, 204L, 206L, 299L}) EXPECT_TRUE(IsStatusAccepted(status)) << status;
+  for (const long status : {0L, 100L, 199L, 300L, 302L, 304L, 400L, 403L, 404L, 407L, 500L, 502L, 503L})
+    EXPECT_FALSE(IsStatusAccepted(status)) << status;
 }
 
 TEST(HttpRecipe, PercentIsIntegerDivisionAndToldOnlyWhenItChanges) {

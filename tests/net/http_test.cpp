@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 
+#include "loopback_proxy.h"
 #include "platform/server_config.h"
 #include "raw_http_server.h"
 #include "temp_home.h"
@@ -100,16 +101,13 @@ TEST(Http, FileTransferChecksStatusLengthAndCompleteness) {
   const std::string body(3000, 'b');
   const FileCase cases[] = {
       {"200 complete", HttpAnswerWithLength(200, body), true, body},
-      {"500 with a complete body is used", HttpAnswerWithLength(500, "server error page"), true,
-       "server error page"},
-      {"redirect is not followed, its body is the file",
-       HttpAnswer("HTTP/1.1 302 Found",
-                  "Location: /elsewhere\r\nContent-Length: "
-                  "5\r\n",
-                  "moved"),
-       true, "moved"},
+      {"206 is a success", HttpAnswerWithLength(206, body), true, body},
       {"empty body", HttpAnswerWithLength(200, ""), true, ""},
       {"404 refused, file untouched", HttpAnswerWithLength(404, "not here"), false, "old"},
+      // An error page with a complete body is still no content.
+      {"500 refused", HttpAnswerWithLength(500, "server error page"), false, "old"},
+      {"403 refused", HttpAnswerWithLength(403, "forbidden"), false, "old"},
+      {"a redirect without a Location refused", HttpAnswerWithLength(302, "moved"), false, "old"},
       {"chunked without length refused",
        HttpAnswer("HTTP/1.1 200 OK", "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n0\r\n\r\n"), false,
        "old"},
@@ -177,7 +175,7 @@ TEST(Http, TextBodyMustBeShorterThan1024Bytes) {
       {"1024 bytes", HttpAnswerWithLength(200, text1023 + "t"), std::nullopt},
       {"utf-8", HttpAnswerWithLength(200, "1|2099-1-1|云岭传说|||"), "1|2099-1-1|云岭传说|||"},
       {"cut at a zero byte", HttpAnswerWithLength(200, std::string("ab\0cd", 5)), "ab"},
-      {"500 is used", HttpAnswerWithLength(500, "oops"), "oops"},
+      {"500", HttpAnswerWithLength(500, "oops"), std::nullopt},
       {"404", HttpAnswerWithLength(404, "nope"), std::nullopt},
       {"chunked", HttpAnswer("HTTP/1.1 200 OK", "Transfer-Encoding: chunked\r\n", "2\r\nhi\r\n0\r\n\r\n"),
        std::nullopt},
@@ -211,6 +209,111 @@ TEST(Http, AllowListLooksAtTheHostOnly) {
   // Without the check the same host is reached: the refusal came before the network.
   EXPECT_TRUE(HttpGetFile(other.Url("/127.0.0.1/a.exe"), path, FileFetch{}));
   EXPECT_EQ(other.connections(), 1);
+}
+
+// A server whose answer depends on the request line: the path asked for, mapped to an answer; a
+// path it does not know gets 404.
+RawHttpServer::Answer ByPath(std::vector<std::pair<std::string, std::string>> answers) {
+  return [answers = std::move(answers)](int fd, const std::string& request) {
+    for (const auto& [path, answer] : answers) {
+      if (request.starts_with("GET " + path + " ")) {
+        SendAll(fd, answer);
+        return;
+      }
+    }
+    SendAll(fd, HttpAnswerWithLength(404, "unknown"));
+  };
+}
+
+std::string Redirect(const std::string& location) {
+  return HttpAnswer("HTTP/1.1 302 Found",
+                    "Location: " + location + "\r\nContent-Length: 5\r\nConnection: close\r\n", "moved");
+}
+
+TEST(Http, FollowsRedirectsToHttpAndCheckedTransfersOnlyToPortalHosts) {
+  // 127.0.0.1 is a portal host, 127.0.0.2 is not (see AllowListLooksAtTheHostOnly).
+  RawHttpServer other(ByPath({{"/final", HttpAnswerWithLength(200, "elsewhere")}}), "127.0.0.2");
+  RawHttpServer portal(ByPath({{"/final", HttpAnswerWithLength(200, "content")}}));
+  RawHttpServer start(ByPath({
+      {"/relative", Redirect("/final")},
+      {"/to-portal", Redirect(portal.Url("/final"))},
+      {"/to-other", Redirect(other.Url("/final"))},
+      {"/to-https", Redirect("https://" + portal.host() + "/final")},
+      {"/loop", Redirect("/loop")},
+      {"/final", HttpAnswerWithLength(200, "here")},
+  }));
+  const struct {
+    const char* path;
+    UrlCheck check;
+    std::optional<std::string> content;  // nothing: the transfer fails and the file stays "old"
+  } cases[] = {
+      {"/relative", UrlCheck::Any, "here"},
+      {"/relative", UrlCheck::PortalHostsOnly, "here"},
+      {"/to-portal", UrlCheck::PortalHostsOnly, "content"},
+      {"/to-other", UrlCheck::Any, "elsewhere"},
+      // The final host of a checked transfer must pass the check too.
+      {"/to-other", UrlCheck::PortalHostsOnly, std::nullopt},
+      {"/to-https", UrlCheck::Any, std::nullopt},
+      {"/loop", UrlCheck::Any, std::nullopt},
+  };
+  testing::TempHome home;
+  const std::string path = home.path() + "/file.bin";
+  for (const auto& c : cases) {
+    const std::string url = start.Url(c.path);
+    const std::string label = std::string(c.path) + (c.check == UrlCheck::Any ? " any" : " checked");
+    testing::WriteWholeFile(path, "old");
+    FileFetch fetch;
+    fetch.url_check = c.check;
+    EXPECT_EQ(HttpGetFile(url, path, fetch), c.content.has_value()) << label;
+    EXPECT_EQ(ReadWholeFile(path), c.content.value_or("old")) << label;
+    EXPECT_EQ(HttpGetText(url, c.check), c.content) << label;
+  }
+  // The refused redirect never reached the other host; only the unchecked ones did.
+  EXPECT_EQ(other.connections(), 2);
+  // A loop ends after a limited number of hops.
+  EXPECT_LT(start.connections(), 40);
+}
+
+TEST(Http, ThroughAProxyTheRequestIsForwardedAndAProxyErrorIsNoContent) {
+  RawHttpServer origin(ByPath({{"/a/b.txt", HttpAnswerWithLength(200, "ok")},
+                               {"/big.exe", HttpAnswerWithLength(200, std::string(3000, 'x'))},
+                               {"/active.htm?tag=t&count=1", HttpAnswerWithLength(200, "")}}));
+  const int closed_port = [] {
+    RawHttpServer gone(Always(""));
+    return gone.port();
+  }();
+  testing::LoopbackProxy proxy;
+  testing::ProxyEnvironment environment(proxy.Address());
+  testing::TempHome home;
+  const std::string path = home.path() + "/file.bin";
+
+  EXPECT_EQ(HttpGetText(origin.Url("/a/b.txt"), UrlCheck::PortalHostsOnly), "ok");
+  EXPECT_TRUE(HttpGetFile(origin.Url("/big.exe"), path, FileFetch{}));
+  EXPECT_EQ(ReadWholeFile(path), std::string(3000, 'x'));
+  EXPECT_TRUE(HttpPing(origin.Url("/active.htm?tag=t&count=1")));
+
+  // The proxy was asked with the whole address and the origin with its path, the recipe intact.
+  const auto asked = proxy.requests();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_TRUE(asked[0].starts_with("GET " + origin.Url("/a/b.txt") + " HTTP/1.1\r\n")) << asked[0];
+  EXPECT_NE(asked[0].find("\r\nUser-Agent: RUD\r\n"), std::string::npos) << asked[0];
+  const auto received = origin.requests();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_TRUE(received[0].starts_with("GET /a/b.txt HTTP/1.1\r\nHost: " + origin.host() + "\r\n"))
+      << received[0];
+  EXPECT_NE(
+      received[0].find("Accept-Language: zh-cn \r\nContent-Type: application/x-www-form-urlencoded\r\n"),
+      std::string::npos)
+      << received[0];
+  EXPECT_TRUE(received[2].starts_with("GET /active.htm?tag=t&count=1 HTTP/1.1\r\n")) << received[2];
+
+  // The proxy's own error page is neither saved nor shown.
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed_port) + "/big.exe";
+  testing::WriteWholeFile(path, "old");
+  EXPECT_FALSE(HttpGetFile(unreachable, path, FileFetch{}));
+  EXPECT_EQ(ReadWholeFile(path), "old");
+  EXPECT_EQ(HttpGetText(unreachable, UrlCheck::Any), std::nullopt);
+  EXPECT_EQ(proxy.requests().size(), 5u);
 }
 
 // A peer that announces a huge body and keeps sending, or stalls after the first bytes; either way
