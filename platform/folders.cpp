@@ -59,11 +59,27 @@ std::string DesktopFolder() {
 
 std::string InstallFolder() { return DataHomeFolder() + "/Kelvo/ViviVador"; }
 
-std::string ProgramPath() {
+namespace {
+
+std::string ReadProgramPath() {
   std::error_code ec;
   const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : path.string();
 }
+
+// /proc/self/exe follows the running file when it is renamed (an update moves the old program
+// aside while it runs), so the path is read once, as the process starts, and kept.
+const std::string& StartupProgramPath() {
+  static const std::string path = ReadProgramPath();
+  return path;
+}
+
+// Taken while the program is loaded, before main and before any of its threads exist.
+[[maybe_unused]] const bool g_program_path_taken = !StartupProgramPath().empty();
+
+}  // namespace
+
+std::string ProgramPath() { return StartupProgramPath(); }
 
 std::string ProgramFolder() { return FolderOf(ProgramPath()); }
 

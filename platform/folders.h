@@ -19,7 +19,8 @@ std::string DesktopFolder();
 
 // DataHome/Kelvo/ViviVador: where the program installs itself.
 std::string InstallFolder();
-// The running executable's canonical path and its folder (with a trailing "/").
+// The running executable's canonical path and its folder (with a trailing "/"), as they were
+// when the process started: a rename of the running file afterwards does not change them.
 std::string ProgramPath();
 std::string ProgramFolder();
 
