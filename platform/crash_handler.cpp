@@ -1,14 +1,18 @@
 #include "platform/crash_handler.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <new>
 
 namespace ylcs {
 
@@ -88,7 +92,78 @@ void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0) raise(signal_number);
 }
 
+// --- an alternate signal stack for every thread ---------------------------------------------
+// The handler runs on a stack of its own, so a stack overflow can still be reported. Such a stack
+// belongs to one thread, so every thread started after the handler is installed gets one: the
+// process's pthread_create (the one every library calls too) is wrapped below.
+
+constexpr std::size_t kAlternateStackBytes = std::size_t{64} * 1024;
+std::atomic<bool> g_installed{false};
+pthread_key_t g_stack_key{};
+
+// At the end of a thread: its stack goes, after the thread stopped using it for signals.
+void ReleaseAlternateStack(void* memory) {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == memory) {
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+  }
+  munmap(memory, kAlternateStackBytes);
+}
+
+void GiveThisThreadAnAlternateStack() {
+  if (!g_installed.load()) return;
+  // A thread that has one already (a sanitizer gives each thread its own) keeps it.
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  void* memory = mmap(nullptr, kAlternateStackBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (memory == MAP_FAILED) return;
+  stack_t stack{};
+  stack.ss_sp = memory;
+  stack.ss_size = kAlternateStackBytes;
+  if (sigaltstack(&stack, nullptr) != 0 || pthread_setspecific(g_stack_key, memory) != 0) {
+    ReleaseAlternateStack(memory);
+  }
+}
+
+struct ThreadStart {
+  void* (*routine)(void*);
+  void* argument;
+};
+
+void* StartWithAlternateStack(void* start) {
+  const ThreadStart what = *static_cast<ThreadStart*>(start);
+  delete static_cast<ThreadStart*>(start);
+  GiveThisThreadAnAlternateStack();
+  return what.routine(what.argument);
+}
+
+using PthreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+PthreadCreate SystemPthreadCreate() {
+  static const auto system = reinterpret_cast<PthreadCreate>(dlsym(RTLD_NEXT, "pthread_create"));
+  return system;
+}
+
 }  // namespace
+
+}  // namespace ylcs
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                              void* argument) {
+  const ylcs::PthreadCreate system = ylcs::SystemPthreadCreate();
+  if (system == nullptr) return EAGAIN;
+  if (!ylcs::g_installed.load()) return system(thread, attributes, routine, argument);
+  auto* start = new (std::nothrow) ylcs::ThreadStart{routine, argument};
+  if (start == nullptr) return system(thread, attributes, routine, argument);
+  const int result = system(thread, attributes, &ylcs::StartWithAlternateStack, start);
+  if (result != 0) delete start;
+  return result;
+}
+
+namespace ylcs {
 
 void InstallCrashHandler(const std::string& report_path) {
   if (report_path.empty() || report_path.size() >= kPathMax) return;
@@ -98,12 +173,15 @@ void InstallCrashHandler(const std::string& report_path) {
   void* warm_up[1];
   backtrace(warm_up, 1);
 
-  // A stack of its own, so a stack overflow can still be reported.
+  // This thread's stack for the handler.
   static std::array<char, std::size_t{64} * 1024> alternate_stack;
   stack_t stack{};
   stack.ss_sp = alternate_stack.data();
   stack.ss_size = alternate_stack.size();
   sigaltstack(&stack, nullptr);
+  // Threads started from now on get a stack of their own.
+  if (!g_installed.load() && pthread_key_create(&g_stack_key, &ReleaseAlternateStack) == 0)
+    g_installed = true;
 
   struct sigaction action {};
   action.sa_sigaction = OnFatalSignal;

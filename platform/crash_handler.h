@@ -7,7 +7,9 @@
 
 namespace ylcs {
 
-// Installs the handler for the whole process; `report_path` is where the report goes.
+// Installs the handler for the whole process; `report_path` is where the report goes. The handler
+// runs on an alternate stack, which the calling thread and every thread started afterwards has,
+// so a stack overflow on any of them is reported too. Call it before threads are started.
 void InstallCrashHandler(const std::string& report_path);
 
 }  // namespace ylcs

@@ -40,7 +40,11 @@ TEST(CrashHandler, FirstCrashWritesOneReportThenTheSystemHandlingFollows) {
     const char* how;
     int signal;
     const char* name;
-  } cases[] = {{"segv", SIGSEGV, "SEGV"}, {"twice", SIGSEGV, "SEGV"}, {"abort", SIGABRT, "ABRT"}};
+  } cases[] = {{"segv", SIGSEGV, "SEGV"},
+               {"twice", SIGSEGV, "SEGV"},
+               {"abort", SIGABRT, "ABRT"},
+               // A worker thread's stack overflow: the handler needs that thread's own signal stack.
+               {"overflow", SIGSEGV, "SEGV"}};
   for (const auto& c : cases) {
     testing::TempHome home;
     const std::string dir = home.path() + "/install.d";
