@@ -1,5 +1,6 @@
 #include "program/app/usage_report_sender.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -10,14 +11,14 @@ namespace ylcs {
 
 void ReportEvents::SetStarted() {
   std::lock_guard lock(mutex_);
-  started_ = true;
+  ++started_;
   changed_.notify_all();
 }
 
 void ReportEvents::WaitStartedAndReset() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return started_; });
-  started_ = false;
+  changed_.wait(lock, [this] { return started_ > 0; });
+  --started_;
 }
 
 void ReportEvents::SetFinished() {
@@ -35,25 +36,33 @@ ReportEvents::~ReportEvents() { SettleBeforeExit(std::chrono::milliseconds(0)); 
 
 void ReportEvents::StartReportThread(std::string address) {
   std::lock_guard lock(mutex_);
-  ++under_way_;
-  threads_.emplace_back([this, address = std::move(address)] {
+  Report& report = *reports_.emplace_back(std::make_unique<Report>());
+  report.thread = std::thread([this, &report, address = std::move(address)] {
     SetStarted();
-    HttpPing(address, &transfer_);
+    HttpPing(address, &report.transfer);
     SetFinished();
     std::lock_guard done(mutex_);
-    --under_way_;
+    report.done = true;
     changed_.notify_all();
   });
 }
 
 void ReportEvents::SettleBeforeExit(std::chrono::milliseconds grace) {
-  std::vector<std::thread> threads;
+  std::list<std::unique_ptr<Report>> reports;
   {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, grace, [this] { return under_way_ == 0; })) transfer_.Cancel();
-    threads.swap(threads_);
+    const auto all_done = [this] {
+      return std::all_of(reports_.begin(), reports_.end(), [](const auto& report) { return report->done; });
+    };
+    if (!changed_.wait_for(lock, grace, all_done)) {
+      for (const auto& report : reports_) {
+        if (!report->done) report->transfer.Cancel();
+      }
+    }
+    reports.swap(reports_);
   }
-  for (std::thread& thread : threads) thread.join();
+  // Joined without the lock: an ending thread still takes it to say it is done.
+  for (const auto& report : reports) report->thread.join();
 }
 
 std::uint32_t SendUsageReport(UsageReport report, const std::shared_ptr<ReportEvents>& events) {

@@ -6,17 +6,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/http.h"
 #include "rules/app/usage_reports.h"
 
 namespace ylcs {
 
+// The report threads of a process and their two events, safe to use from any thread: several
+// reports may be under way at once, each with its own connection.
 class ReportEvents {
  public:
   ReportEvents() = default;
@@ -25,8 +27,11 @@ class ReportEvents {
   // Abandons a report still under way and waits for its thread.
   ~ReportEvents();
 
+  // report-started counts: each wait takes one start, so requesters on different threads never
+  // take each other's.
   void SetStarted();
   void WaitStartedAndReset();
+  // report-finished is never reset: once one report has been attempted, waits return at once.
   void SetFinished();
   void WaitFinished();
 
@@ -40,13 +45,19 @@ class ReportEvents {
   void SettleBeforeExit(std::chrono::milliseconds grace);
 
  private:
+  // One report: its connection, which only its own thread opens and SettleBeforeExit may cancel,
+  // and its thread.
+  struct Report {
+    TransferHandles transfer;
+    std::thread thread;
+    bool done = false;  // guarded by mutex_
+  };
+
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool started_ = false;
+  int started_ = 0;
   bool finished_ = false;
-  int under_way_ = 0;
-  TransferHandles transfer_;
-  std::vector<std::thread> threads_;
+  std::list<std::unique_ptr<Report>> reports_;
 };
 
 // Increments the report's counter, builds its address and starts the request. Returns the count.
