@@ -3,9 +3,9 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace ylcs::service {
 
@@ -69,7 +69,11 @@ std::optional<ContentItem> ContentStore::Find(std::string_view path) const {
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: the whole file, including a last block shorter than the buffer.
+  std::string bytes;
+  std::array<char, std::size_t{64} * 1024> block{};
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
   return bytes;
 }

@@ -9,20 +9,22 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/install-packages.sh
-tools/build.sh build
+# An optimised launcher with its symbols (for the crash report), in a folder of its own.
+build=build-release
+YLCS_BUILD_TARGETS="ylcskelvo ylcs_service" tools/build.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 demo="$root/out/demo-home"
 export HOME="$demo" XDG_DATA_HOME="$demo/.local/share" XDG_CONFIG_HOME="$demo/.config" \
   XDG_CACHE_HOME="$demo/.cache"
 install_folder="$XDG_DATA_HOME/Kelvo/ViviVador"
 mkdir -p "$install_folder"
-cp -f build/program/ylcskelvo "$install_folder/ylcskelvo.new"
+cp -f "$build/program/ylcskelvo" "$install_folder/ylcskelvo.new"
 mv -f "$install_folder/ylcskelvo.new" "$install_folder/ylcskelvo"
 
 # The stand-in client service publishes this build as the current release (so no update is
 # offered) and records every request in out/service-requests.log.
 service_out="$root/out/service.out"
-build/service/ylcs_service --port 0 --release build/program/ylcskelvo \
+"$build/service/ylcs_service" --port 0 --release "$build/program/ylcskelvo" \
   --requests-log "$root/out/service-requests.log" >"$service_out" 2>&1 &
 service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT

@@ -15,8 +15,9 @@ echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build"
-tools/build.sh "$plain"
-tools/build.sh "$sanitize" -DYLCS_SANITIZE=ON
+# Here every warning is an error; the builds of users and packagers only warn.
+tools/build.sh "$plain" -DYLCS_WERROR=ON
+tools/build.sh "$sanitize" -DYLCS_SANITIZE=ON -DYLCS_WERROR=ON
 
 echo "== lint"
 sources=$(git ls-files '*.cpp' | grep -v '^tests/')
