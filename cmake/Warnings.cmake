@@ -4,11 +4,12 @@ target_compile_options(ylcs_build_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
   -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
-# GCC 12 at -O2 and above warns that std::string's own copy may overlap in `"/" + text` (GCC bugs
-# 105329 and 105651): a false alarm from inside the standard library, not about our code.
+# GCC 12 in optimised builds warns that std::string's own copy may overlap in `"/" + text` (GCC
+# bugs 105329 and 105651): a false alarm from inside the standard library, not about our code.
+# Debug builds (whose commands the linter reads) do not inline enough to raise it.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(ylcs_build_flags INTERFACE -Wno-restrict)
+  target_compile_options(ylcs_build_flags INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
 endif()
 if(YLCS_WERROR)
   target_compile_options(ylcs_build_flags INTERFACE -Werror)
