@@ -1,5 +1,7 @@
 #include "program/ui/btn_ex.h"
 
+#include "program/ui/pointer.h"
+
 namespace ylcs {
 
 namespace {
@@ -122,12 +124,18 @@ gboolean CBtnEx::MotionCb(GtkWidget*, GdkEventMotion* event, gpointer self) {
   return TRUE;
 }
 
-gboolean CBtnEx::PressCb(GtkWidget*, GdkEventButton* event, gpointer self) {
+gboolean CBtnEx::PressCb(GtkWidget* widget, GdkEventButton* event, gpointer self) {
   auto* button = static_cast<CBtnEx*>(self);
-  if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return TRUE;
+  // GTK's own double- and triple-press reports follow presses already seen here.
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
+  const bool second_of_double = button->double_clicks_.Press(PressOf(*event), DesktopDoubleClickRule(widget));
+  if (event->button != 1) return TRUE;
+  if (button->tooltip_) button->tooltip_->Hide();
+  // The second press of a double-click neither presses nor clicks the button (a double-click
+  // on an owner-drawn button is no second click).
+  if (second_of_double) return TRUE;
   button->held_ = true;
   button->selected_ = true;
-  if (button->tooltip_) button->tooltip_->Hide();
   button->Invalidate();
   return TRUE;
 }

@@ -6,7 +6,8 @@
 //
 // Looks: hover 10 ms after the pointer enters; pressed while the left button is held, latched
 // until it is released even if the pointer leaves; disabled (EnableWindow(false)) overrides all,
-// with grey text. Owners set m_strText and m_clrText directly, then Invalidate().
+// with grey text. The second press of a double-click is ignored: a double-click clicks once.
+// Owners set m_strText and m_clrText directly, then Invalidate().
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/skin_image.h"
 #include "program/ui/tooltip.h"
 #include "program/ui/wnd.h"
+#include "rules/ui/double_click.h"
 #include "rules/ui/widget_geometry.h"
 
 namespace ylcs {
@@ -64,6 +66,7 @@ class CBtnEx : public CWnd {
   bool held_ = false;      // the left button went down on the button and is still down
   bool selected_ = false;  // held, and the pointer is over the button
   GSourceId hover_timer_;
+  DoubleClickDetector double_clicks_;
   std::unique_ptr<CToolTip> tooltip_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "program/ui/pointer.h"
+
 namespace ylcs {
 
 namespace {
@@ -172,9 +174,14 @@ gboolean CStaticEx::LeaveCb(GtkWidget*, GdkEventCrossing* event, gpointer self) 
   return FALSE;
 }
 
-gboolean CStaticEx::PressCb(GtkWidget*, GdkEventButton* event, gpointer self) {
+gboolean CStaticEx::PressCb(GtkWidget* widget, GdkEventButton* event, gpointer self) {
   auto* label = static_cast<CStaticEx*>(self);
-  if (event->button != 1 || event->type != GDK_BUTTON_PRESS || !(label->GetStyle() & SS_NOTIFY)) return FALSE;
+  if (event->type != GDK_BUTTON_PRESS || !(label->GetStyle() & SS_NOTIFY)) return FALSE;
+  const bool second_of_double = label->double_clicks_.Press(PressOf(*event), DesktopDoubleClickRule(widget));
+  if (event->button != 1) return FALSE;
+  // The second press of a double-click is a double-click notification, which no owner handles:
+  // a double-click on a link opens it once.
+  if (second_of_double) return TRUE;
   if (label->GetParent()) {
     label->GetParent()->SendMessage(WM_COMMAND,
                                     MakeWParam(static_cast<unsigned>(label->GetDlgCtrlID()), STN_CLICKED), 0);

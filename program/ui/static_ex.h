@@ -6,8 +6,9 @@
 //
 // Mouse: only a label with SS_NOTIFY takes the mouse (ModifyStyle(0, SS_NOTIFY) at run time);
 // without it the mouse goes to the parent. With SS_NOTIFY a press sends WM_COMMAND (id,
-// STN_CLICKED) to the parent, m_bLink shows the hand cursor, and m_bHoverColor switches the text
-// to m_clrHover 10 ms after the pointer enters, back when it leaves.
+// STN_CLICKED) to the parent (the second press of a double-click does not), m_bLink shows the
+// hand cursor, and m_bHoverColor switches the text to m_clrHover 10 ms after the pointer enters,
+// back when it leaves.
 //
 // The owner sets the public settings before the label is first painted: the font is made once,
 // on the first paint, so later changes of the font settings have no effect. Changing the text:
@@ -21,6 +22,7 @@
 #include "platform/skin_image.h"
 #include "platform/text_drawing.h"
 #include "program/ui/wnd.h"
+#include "rules/ui/double_click.h"
 #include "rules/ui/widget_geometry.h"
 
 namespace ylcs {
@@ -77,6 +79,7 @@ class CStaticEx : public CWnd {
   WrappedText last_wrap_;
   GSourceId hover_timer_;
   GSourceId grow_;
+  DoubleClickDetector double_clicks_;
 };
 
 }  // namespace ylcs

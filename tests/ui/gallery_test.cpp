@@ -315,6 +315,42 @@ TEST_F(GalleryTest, ButtonHoverPressLatchAndClick) {
   EXPECT_FALSE(gallery->WaitFor("COMMAND 1002", 300ms));
 }
 
+// The second press of a double-click is no click: a picture button and a link label each report
+// one command for a double-click, and two for two clicks further apart than the double-click time.
+TEST_F(GalleryTest, DoubleClickClicksOnce) {
+  auto gallery = Gallery({"widgets"});
+  ASSERT_TRUE(gallery->WaitFor("READY widgets", 15s));
+  const WidgetWindow win;
+  struct Target {
+    const char* command;
+    int x, y;
+  };
+  const Target targets[] = {
+      {"COMMAND 1001", win.x + win.ok_x + 28, win.y + win.buttons_y + 11},
+      {"COMMAND 1012", win.x + win.detail_x + 10, win.y + win.detail_y + 6},
+  };
+  struct Clicks {
+    int delay_ms;
+    int commands;
+  };
+  for (const Target& t : targets) {
+    for (const Clicks c : {Clicks{80, 1}, Clicks{700, 2}}) {
+      SCOPED_TRACE(std::string(t.command) + " clicks " + std::to_string(c.delay_ms) + " ms apart");
+      Xdo("mousemove " + std::to_string(t.x) + " " + std::to_string(t.y));
+      Pause(100ms);
+      Xdo("click --repeat 2 --delay " + std::to_string(c.delay_ms) + " 1");
+      int seen = 0;
+      while (gallery->WaitFor(t.command, 800ms)) ++seen;
+      EXPECT_EQ(seen, c.commands);
+      // The button is left in its hover look, not latched pressed.
+      if (t.command == targets[0].command) {
+        EXPECT_EQ(Shoot("double-click").At(win.x + win.ok_x + 4, win.y + win.buttons_y + 4),
+                  SkinPixel(133, 57 + 4, 4));
+      }
+    }
+  }
+}
+
 TEST_F(GalleryTest, CaptionButtonsHoverLinkColourAndMaximise) {
   auto gallery = Gallery({"widgets"});
   ASSERT_TRUE(gallery->WaitFor("READY widgets", 15s));
