@@ -129,8 +129,8 @@ gboolean CBtnEx::PressCb(GtkWidget* widget, GdkEventButton* event, gpointer self
   // GTK's own double- and triple-press reports follow presses already seen here.
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   const bool second_of_double = button->double_clicks_.Press(PressOf(*event), DesktopDoubleClickRule(widget));
+  if (button->tooltip_) button->tooltip_->Dismiss();
   if (event->button != 1) return TRUE;
-  if (button->tooltip_) button->tooltip_->Hide();
   // The second press of a double-click neither presses nor clicks the button (a double-click
   // on an owner-drawn button is no second click).
   if (second_of_double) return TRUE;

@@ -24,7 +24,7 @@ void CToolTip::SetText(const std::string& text) {
 bool CToolTip::IsShown() const { return popup_ && gtk_widget_get_visible(popup_); }
 
 void CToolTip::PointerRests() {
-  if (IsShown() || delay_ || text_.empty()) return;
+  if (IsShown() || delay_ || spent_ || text_.empty()) return;
   delay_.reset(g_timeout_add(
       delay_ms_,
       [](gpointer self) -> gboolean {
@@ -39,7 +39,13 @@ void CToolTip::PointerRests() {
 void CToolTip::Hide() {
   delay_.reset();
   auto_hide_.reset();
+  spent_ = false;
   if (popup_) gtk_widget_hide(popup_);
+}
+
+void CToolTip::Dismiss() {
+  Hide();
+  spent_ = true;
 }
 
 void CToolTip::Show() {
@@ -67,6 +73,7 @@ void CToolTip::Show() {
       [](gpointer self) -> gboolean {
         auto* tip = static_cast<CToolTip*>(self);
         tip->auto_hide_.forget();
+        tip->spent_ = true;
         if (tip->popup_) gtk_widget_hide(tip->popup_);
         return G_SOURCE_REMOVE;
       },

@@ -1,6 +1,8 @@
 #pragma once
-// A tooltip: a small popup with a line of text that appears below the pointer after the pointer
-// has rested on its tool for the delay, and goes when the pointer leaves or presses. Drawn in the
+// A tooltip: a small popup with a line of text that appears below the pointer once the pointer
+// has been on its tool for the delay, and hides itself after ten times the delay (the automatic
+// delay times of tooltips). It goes when the pointer leaves or presses. Once it has gone by
+// itself or by a press, it stays hidden until the pointer has left the tool. Drawn in the
 // program's own look, with its own delay (GTK's tooltips have a fixed one).
 
 #include <gtk/gtk.h>
@@ -21,10 +23,14 @@ class CToolTip {
   void SetText(const std::string& text);
   const std::string& text() const { return text_; }
   void SetDelay(unsigned delay_ms) { delay_ms_ = delay_ms; }
-  // The pointer entered or moved on the tool: (re)starts the delay unless the tip is shown.
+  // The pointer entered or moved on the tool: starts the delay unless it runs, the tip is shown,
+  // or the tip has gone by itself or by a press since the pointer came.
   void PointerRests();
-  // The pointer left or pressed: hides the tip and stops the delay.
+  // The pointer left the tool (or the owner switched the tip off): hides the tip and stops the
+  // delay; the next PointerRests starts afresh.
   void Hide();
+  // A press on the tool: hides the tip until the pointer has left (Hide).
+  void Dismiss();
   bool IsShown() const;
 
  private:
@@ -36,6 +42,7 @@ class CToolTip {
   GtkWidget* popup_ = nullptr;  // owned: destroyed with the tooltip
   GSourceId delay_;
   GSourceId auto_hide_;
+  bool spent_ = false;  // gone by itself or by a press while the pointer stayed on the tool
 };
 
 }  // namespace ylcs

@@ -315,6 +315,52 @@ TEST_F(GalleryTest, ButtonHoverPressLatchAndClick) {
   EXPECT_FALSE(gallery->WaitFor("COMMAND 1002", 300ms));
 }
 
+// A button's tooltip shows 660 ms after the pointer came to rest on it and hides itself 6.6 s
+// later; then it stays hidden while the pointer stays on the button, moving or not, and shows
+// again once the pointer has left and come back. A press hides it the same way.
+TEST_F(GalleryTest, TooltipHidesItselfUntilThePointerLeaves) {
+  auto gallery = Gallery({"widgets"});
+  ASSERT_TRUE(gallery->WaitFor("READY widgets", 15s));
+  const WidgetWindow win;
+  const int bx = win.x + win.ok_x, by = win.y + win.buttons_y;
+  auto tip_shown = [&](const std::string& name) {
+    const Screenshot shot = Shoot(name);
+    int tip = 0;
+    for (int y = by + 23; y < by + 60; ++y) {
+      for (int x = bx; x < bx + 120; ++x) tip += shot.At(x, y) == Pixel{0xF4, 0xF8, 0xFC};
+    }
+    return tip > 50;
+  };
+  auto move_on_button = [&](int dx) {
+    Xdo("mousemove " + std::to_string(bx + 20 + dx) + " " + std::to_string(by + 11));
+  };
+  move_on_button(0);
+  Pause(300ms);
+  EXPECT_FALSE(tip_shown("tooltip-early"));
+  Pause(900ms);
+  EXPECT_TRUE(tip_shown("tooltip-shown"));
+  Pause(6600ms);
+  EXPECT_FALSE(tip_shown("tooltip-timed-out"));
+  for (int dx = 1; dx <= 3; ++dx) {
+    move_on_button(dx);
+    Pause(100ms);
+  }
+  Pause(1000ms);
+  EXPECT_FALSE(tip_shown("tooltip-stays-hidden"));
+  // Out and back: it shows again; a press hides it until the pointer leaves again.
+  Xdo("mousemove " + std::to_string(win.x + 300) + " " + std::to_string(win.y + 150));
+  Pause(200ms);
+  move_on_button(0);
+  Pause(1200ms);
+  EXPECT_TRUE(tip_shown("tooltip-again"));
+  Xdo("click 1");
+  Pause(200ms);
+  EXPECT_FALSE(tip_shown("tooltip-pressed"));
+  move_on_button(3);
+  Pause(1200ms);
+  EXPECT_FALSE(tip_shown("tooltip-after-press"));
+}
+
 // The second press of a double-click is no click: a picture button and a link label each report
 // one command for a double-click, and two for two clicks further apart than the double-click time.
 TEST_F(GalleryTest, DoubleClickClicksOnce) {
