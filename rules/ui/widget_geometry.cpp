@@ -88,12 +88,12 @@ int CountMessageLines(std::string_view text) {
   return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-MessageBoxLayout LayoutMessageBox(int tw, int th, int lines, int fw, int fh, int type) {
+MessageBoxLayout LayoutMessageBox(int tw, int th, int lines, int fw, int fh, int type, int border) {
   MessageBoxLayout layout;
-  // The text keeps a 30-pixel margin on both sides, and there is room for two buttons. (Taking
-  // the buttons' width whenever the text is narrower than 2 x fw + 60 would let a text between
-  // 2 x fw and 2 x fw + 60 pixels run into the frame.)
-  layout.width = std::max(tw, 2 * fw) + 60;
+  const int buttons_width = 2 * fw + 60;
+  layout.width = buttons_width < tw ? tw + 60 : buttons_width;
+  // A text a little narrower than the buttons' width would be drawn over the frame.
+  if ((layout.width - tw) / 2 < border) layout.width = tw + 60;
   layout.height = 3 * lines + 90 + th + fh;
   const int bottom = layout.height - 30;
   const int top = bottom - fh;

@@ -83,11 +83,14 @@ struct MessageBoxLayout {
 };
 
 // Size and button places of a message box for a text of tw x th pixels in `lines` lines, with push
-// button frames of fw x fh, of type `type` (MB_YESNO and MB_OKCANCEL have two buttons): the width
-// is the wider of text and two buttons plus 60, the height 3 x lines + 90 + th + fh, and the
-// buttons stand 30 pixels above the bottom, 20 pixels apart around the centre line.
+// button frames of fw x fh, of type `type` (MB_YESNO and MB_OKCANCEL have two buttons), in a skin
+// whose frame is `border` wide. The width is tw + 60 when the text is wider than two buttons and
+// 60 pixels, else 2 x fw + 60; a text that would still reach into the frame (centred, it would
+// begin less than `border` pixels from the edge) gets tw + 60 too. The height is
+// 3 x lines + 90 + th + fh, and the buttons stand 30 pixels above the bottom, 20 pixels apart
+// around the centre line.
 MessageBoxLayout LayoutMessageBox(int text_width, int text_height, int lines, int frame_width,
-                                  int frame_height, int type);
+                                  int frame_height, int type, int border);
 
 // The captions of the two buttons for a type; the second is empty for a single button.
 struct MessageBoxCaptions {
