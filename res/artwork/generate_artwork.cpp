@@ -178,10 +178,13 @@ void CutFrameCorners(cairo_t* cr, int w, int h) {
 
 // --- Window skins ---------------------------------------------------------------------------
 
-// A 9-grid window skin 30 x 51: caption band 30, frame 4, rounded top corners.
+// A 9-grid window skin 30 x 51: caption band 30, frame 4, rounded top corners. The windows copy
+// the 4-pixel corners and stretch what lies between them, so the rounding stays inside the
+// corners and every row of the top edge is one colour from corner to corner.
 void WindowSkin(int id, Colour client) {
+  constexpr double kRadius = 4;
   Skin(id, 30, 51, [&](cairo_t* cr) {
-    RoundedRect(cr, 0, 0, 30, 51, 6, true, false);
+    RoundedRect(cr, 0, 0, 30, 51, kRadius, true, false);
     cairo_clip(cr);
     Set(cr, kFrameDark);
     cairo_paint(cr);
@@ -195,7 +198,7 @@ void WindowSkin(int id, Colour client) {
     cairo_fill(cr);
     Set(cr, Hex(0x0A1628));
     cairo_set_line_width(cr, 1);
-    RoundedRect(cr, 0.5, 0.5, 29, 50, 6, true, false);
+    RoundedRect(cr, 0.5, 0.5, 29, 50, kRadius - 0.5, true, false);
     cairo_stroke(cr);
   });
 }

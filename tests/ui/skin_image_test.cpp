@@ -65,6 +65,32 @@ TEST(SkinImage, EveryPictureHasItsSizeAndSeeThroughCorners) {
   EXPECT_FALSE(LoadSkinImage(999));
 }
 
+// The window skins are stretched as a 9-grid with 4-pixel corners and a 30-pixel caption band:
+// every stretched piece must be uniform along its stretch, or its first and last pixels are
+// smeared across the window (the rounded corners belong to the 4-pixel corner pieces).
+TEST(SkinImage, WindowSkinEdgesAreUniformBetweenTheCorners) {
+  constexpr int kBorder = 4;
+  constexpr int kCaption = 30;
+  for (const int id : {131, 134}) {
+    SCOPED_TRACE(id);
+    const SkinImage skin = LoadSkinImage(id);
+    ASSERT_TRUE(skin);
+    cairo_surface_flush(skin.surface());
+    const auto* data = cairo_image_surface_get_data(skin.surface());
+    const int stride = cairo_image_surface_get_stride(skin.surface());
+    auto at = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]; };
+    const int w = skin.width(), h = skin.height();
+    // Caption band, centre and bottom edge: each row the same from one corner to the other.
+    for (int y = 0; y < h; ++y) {
+      for (int x = kBorder; x < w - kBorder; ++x) EXPECT_EQ(at(x, y), at(kBorder, y)) << x << "," << y;
+    }
+    // Left and right edges and the centre: each column the same from the caption band to the bottom.
+    for (int x = 0; x < w; ++x) {
+      for (int y = kCaption; y < h - kBorder; ++y) EXPECT_EQ(at(x, y), at(x, kCaption)) << x << "," << y;
+    }
+  }
+}
+
 TEST(SkinImage, DecodedPixelsBecomeKeyedPixels) {
   GdkPixbuf* raw = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 3, 1);
   auto pixbuf = GObjectPtr<GdkPixbuf>::Adopt(raw);
