@@ -38,31 +38,35 @@ bool CDlgEx::SetSkin(const SkinImage& close, SkinImage background, bool resize_t
     SetWindowSize(m_bmpBackground.width(), m_bmpBackground.height());
   BuildCornerRegion(*this);
 
-  int x = GetClientRect().width() - m_nBtnRightMargin;
+  // Close, maximise and minimise from the right; a button already there keeps its place in the row.
+  auto frame_size = [](const SkinImage& strip, const CBtnEx& existing) {
+    if (strip) return Point{strip.width() / kButtonFrames, strip.height()};
+    const Rect r = existing.IsWindow() ? existing.GetWindowRect() : Rect{};
+    return Point{r.width(), r.height()};
+  };
+  const CaptionButtonPlaces places = PlaceCaptionButtons(
+      GetClientRect().width(), m_nBtnRightMargin, m_nBtnTop, m_nBtnSpacing, frame_size(close, m_btnClose),
+      frame_size(maximize, m_btnMax), frame_size(minimize, m_btnMin));
   if (close) {
-    CreateCaptionButton(x, m_btnClose, close, m_nBtnTop, kCaptionCloseId);
+    CreateCaptionButton(places.close, m_btnClose, close, kCaptionCloseId);
     m_btnClose.SetTooltip(kTipClose);
   }
   if (maximize) {
-    x -= m_btnClose.GetWindowRect().width() + m_nBtnSpacing;
-    CreateCaptionButton(x, m_btnMax, maximize, m_nBtnTop, kCaptionMaximizeId);
+    CreateCaptionButton(places.maximize, m_btnMax, maximize, kCaptionMaximizeId);
     m_btnMax.SetTooltip(kTipMaximize);
     m_bmpMaximize = std::move(maximize);
     m_bmpRestore = std::move(restore);
   }
   if (minimize) {
-    const CBtnEx& right_neighbour = m_btnMax.IsWindow() ? m_btnMax : m_btnClose;
-    x -= right_neighbour.GetWindowRect().width() + m_nBtnSpacing;
-    CreateCaptionButton(x, m_btnMin, minimize, m_nBtnTop, kCaptionMinimizeId);
+    CreateCaptionButton(places.minimize, m_btnMin, minimize, kCaptionMinimizeId);
     m_btnMin.SetTooltip(kTipMinimize);
   }
   Invalidate();
   return true;
 }
 
-void CDlgEx::CreateCaptionButton(int right, CBtnEx& button, const SkinImage& strip, int top, int id) {
-  const int w = strip.width() / kButtonFrames;
-  button.Create("", WS_CHILD | WS_VISIBLE, {right - w, top, right, top + strip.height()}, this, id);
+void CDlgEx::CreateCaptionButton(const Rect& place, CBtnEx& button, const SkinImage& strip, int id) {
+  button.Create("", WS_CHILD | WS_VISIBLE, place, this, id);
   button.SetImage(strip, false);
 }
 
@@ -181,13 +185,21 @@ void CDlgEx::OnMove(int x, int y) {
   if (user_moved() && !m_bMaximized) m_rcRestore = GetWindowRect();
 }
 
+// The buttons keep their order, sizes and tops; the row follows the right edge.
 void CDlgEx::LayoutCaptionButtons() {
-  int right = GetClientRect().width() - m_nBtnRightMargin;
-  for (CBtnEx* button : {&m_btnClose, &m_btnMax, &m_btnMin}) {
+  auto size = [](const CBtnEx& button) {
+    const Rect r = button.IsWindow() ? button.GetWindowRect() : Rect{};
+    return Point{r.width(), r.height()};
+  };
+  const CaptionButtonPlaces places =
+      PlaceCaptionButtons(GetClientRect().width(), m_nBtnRightMargin, 0, m_nBtnSpacing, size(m_btnClose),
+                          size(m_btnMax), size(m_btnMin));
+  const std::pair<CBtnEx*, Rect> moves[] = {
+      {&m_btnClose, places.close}, {&m_btnMax, places.maximize}, {&m_btnMin, places.minimize}};
+  for (const auto& [button, place] : moves) {
     if (!button->IsWindow()) continue;
     const Rect r = button->GetWindowRect();
-    button->MoveWindow({right - r.width(), r.top, right, r.bottom}, true);
-    right -= r.width() + m_nBtnSpacing;
+    button->MoveWindow({place.left, r.top, place.right, r.bottom}, true);
   }
 }
 

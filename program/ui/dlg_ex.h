@@ -87,7 +87,7 @@ class CDlgEx : public CDialog {
   void OnMove(int x, int y) override;
 
  private:
-  void CreateCaptionButton(int right, CBtnEx& button, const SkinImage& strip, int top, int id);
+  void CreateCaptionButton(const Rect& place, CBtnEx& button, const SkinImage& strip, int id);
   void LayoutCaptionButtons();
   int TitleFontHeight() const;
   bool icon_drawn() const { return m_bShowIcon && GetSmallIcon(); }
