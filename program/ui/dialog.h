@@ -55,7 +55,8 @@
 // Other services (see wnd.h for the common ones)
 // ---------------------------------------------
 // - Messages of the program (WM_USER + n): override WindowProc, handle yours, pass the rest to
-//   the base. PostMessage(message, wparam, lparam) queues one to a window, from any thread.
+//   the base. PostMessage(message, wparam, lparam) queues one to a window; a worker thread
+//   posts through the window's GetPoster(), taken on the UI thread.
 // - Timers: SetTimer(id, ms) / KillTimer(id), handled in OnTimer(id).
 // - Painting: OnEraseBkgnd(cr) paints the background (CDlgEx: the skin, icon and title), OnPaint(cr)
 //   what lies over it; controls are drawn on top. Invalidate() / InvalidateRect() repaint.

@@ -2,7 +2,7 @@
 // CImgProgress: the progress bar of the download dialogs, painted from two skin images with
 // rounded ends, a background and a bar. The filled part is cut from both ends of the bar image,
 // so the rounded caps stay intact at every length. It keeps the range and position of a progress
-// control; a worker thread drives it by posting PBM_SETPOS (CWnd::PostMessage is thread-safe).
+// control; a worker thread drives it by posting PBM_SETPOS through the control's WindowPoster.
 
 #include <string>
 

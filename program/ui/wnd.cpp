@@ -9,11 +9,24 @@
 
 namespace ylcs {
 
-// The part of a window that a posted message needs: shared with the queued messages, cleared
-// when the window goes, so a message posted from a worker never reaches a destroyed window.
-struct CWnd::PostTarget {
+// The part of a window that a posted message needs: shared with the posters and the queued
+// messages, cleared when the window goes, so a message never reaches a destroyed window.
+struct PostTarget {
+  explicit PostTarget(CWnd* w) : window(w) {}
+  // The window, or null once it is gone. Cleared and dereferenced on the UI thread only; posters
+  // on other threads only test it, under the mutex.
+  CWnd* Window() {
+    const std::lock_guard lock(mutex);
+    return window;
+  }
+  void Clear() {
+    const std::lock_guard lock(mutex);
+    window = nullptr;
+  }
+
+ private:
   std::mutex mutex;
-  CWnd* window = nullptr;  // read and cleared on the UI thread only
+  CWnd* window;
 };
 
 struct CWnd::Timer {
@@ -25,11 +38,23 @@ struct CWnd::Timer {
 namespace {
 
 struct PostedMessage {
-  std::shared_ptr<void> target;  // keeps the PostTarget alive
+  std::shared_ptr<PostTarget> target;
   unsigned message;
   std::uintptr_t wparam;
   std::intptr_t lparam;
 };
+
+gboolean DispatchPosted(gpointer data) {
+  const auto* m = static_cast<PostedMessage*>(data);
+  CWnd* wnd = m->target->Window();
+  if (!wnd) return G_SOURCE_REMOVE;
+  CDialog* dialog = wnd->GetTopLevelDialog();
+  const Msg msg{wnd, m->message, m->wparam, m->lparam, nullptr};
+  if (dialog && dialog->PreTranslateMessage(msg)) return G_SOURCE_REMOVE;
+  // Pre-translation may have ended the window.
+  if (m->target->Window()) wnd->WindowProc(m->message, m->wparam, m->lparam);
+  return G_SOURCE_REMOVE;
+}
 
 // --- The canvas type: a GtkFixed without a size request -------------------------------------
 
@@ -60,13 +85,10 @@ GtkWidget* CreateCanvas() { return GTK_WIDGET(g_object_new(CanvasType(), nullptr
 
 FontSpec DefaultGuiFont() { return FontSpec{-12, 400, false, 0}; }
 
-CWnd::CWnd() : post_target_(std::make_shared<PostTarget>()) { post_target_->window = this; }
+CWnd::CWnd() : post_target_(std::make_shared<PostTarget>(this)) {}
 
 CWnd::~CWnd() {
-  {
-    const std::lock_guard lock(post_target_->mutex);
-    post_target_->window = nullptr;
-  }
+  post_target_->Clear();
   timers_.clear();
   DetachWidget();
 }
@@ -215,20 +237,14 @@ std::intptr_t CWnd::SendMessage(unsigned message, std::uintptr_t wparam, std::in
 }
 
 void CWnd::PostMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-  auto* posted = new PostedMessage{post_target_, message, wparam, lparam};
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        const auto* m = static_cast<PostedMessage*>(data);
-        CWnd* wnd = static_cast<PostTarget*>(m->target.get())->window;
-        if (wnd) {
-          CDialog* dialog = wnd->GetTopLevelDialog();
-          const Msg msg{wnd, m->message, m->wparam, m->lparam, nullptr};
-          if (!dialog || !dialog->PreTranslateMessage(msg)) wnd->WindowProc(m->message, m->wparam, m->lparam);
-        }
-        return G_SOURCE_REMOVE;
-      },
-      posted, [](gpointer data) { delete static_cast<PostedMessage*>(data); });
+  GetPoster().Post(message, wparam, lparam);
+}
+
+bool WindowPoster::Post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) const {
+  if (!target_ || !target_->Window()) return false;
+  g_idle_add_full(G_PRIORITY_DEFAULT, DispatchPosted, new PostedMessage{target_, message, wparam, lparam},
+                  [](gpointer data) { delete static_cast<PostedMessage*>(data); });
+  return true;
 }
 
 std::intptr_t CWnd::WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t) {

@@ -8,17 +8,18 @@
 //   coordinates, a top-level's on the screen. MoveWindow applies at once and calls OnSize
 //   synchronously when the size changed (as WM_SIZE is sent from within SetWindowPos).
 // - messages: WindowProc(message, wParam, lParam) is the one entry point. SendMessage calls it
-//   directly; PostMessage queues it on the UI thread's main loop and may be called from any
-//   thread (a worker reports progress this way). A posted message reaches PreTranslateMessage of
-//   the top-level window first, then WindowProc, exactly as posted messages passed the message
-//   loop.
+//   directly; PostMessage queues it on the UI thread's main loop. A posted message reaches
+//   PreTranslateMessage of the top-level window first, then WindowProc, exactly as posted
+//   messages passed the message loop. A worker thread posts through a WindowPoster taken on the
+//   UI thread (GetPoster): it stays valid when the window goes, as a window handle did, so the
+//   worker never touches a window that the UI thread may be destroying.
 // - timers by id: SetTimer(id, ms) / KillTimer(id) call OnTimer(id) (WM_TIMER) on the UI thread.
 // - styles: the traditional style bits (rules/ui/window_messages.h) that a window's behaviour
 //   depends on; ModifyStyle changes them at run time (SS_NOTIFY on a label, for instance).
 // - text: SetWindowText / GetWindowText. Skinned controls draw their own copy of the text
 //   (m_strText), taken from the window text when they are created.
 //
-// All calls except PostMessage belong to the UI thread.
+// All calls belong to the UI thread; WindowPoster::Post may be called from any thread.
 
 #include <gtk/gtk.h>
 
@@ -26,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/handles.h"
 #include "platform/text_drawing.h"
@@ -35,6 +37,21 @@
 namespace ylcs {
 
 class CDialog;
+struct PostTarget;
+
+// Where messages for one window go, for any thread: a copyable value that outlives its window.
+class WindowPoster {
+ public:
+  WindowPoster() = default;
+  // Thread-safe. Queues the message for the window's UI thread; false, and nothing queued, once
+  // the window is gone. A message still queued when the window goes is dropped.
+  bool Post(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0) const;
+
+ private:
+  friend class CWnd;
+  explicit WindowPoster(std::shared_ptr<PostTarget> target) : target_(std::move(target)) {}
+  std::shared_ptr<PostTarget> target_;
+};
 
 class CWnd {
  public:
@@ -103,8 +120,10 @@ class CWnd {
 
   // --- Messages -------------------------------------------------------------------------------
   intptr_t SendMessage(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
-  // Thread-safe; dropped when the window is gone by the time the loop gets to it.
+  // Queues a message to this window (dropped if the window is gone by the time the loop gets to
+  // it). UI thread: a worker posts through GetPoster(), which may outlive the window.
   void PostMessage(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
+  WindowPoster GetPoster() const { return WindowPoster(post_target_); }
   // The message dispatcher. Base handling: WM_COMMAND -> OnCommand, WM_TIMER -> OnTimer. Derived
   // windows handle their own messages and pass the rest on to their base class.
   virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -148,7 +167,6 @@ class CWnd {
                    const std::string& text);
 
  private:
-  struct PostTarget;
   static gboolean DrawCb(GtkWidget* widget, cairo_t* cr, gpointer self);
   static gboolean TimerCb(gpointer data);
 

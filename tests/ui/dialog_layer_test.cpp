@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,9 +196,9 @@ TEST(DialogLayer, MessagesPostedFromAWorkerPassPreTranslationFirst) {
   std::thread worker;
   dlg.pre_translate = [](const Msg& msg) { return msg.message == WM_USER + 5 && msg.wparam == 2; };
   dlg.on_init = [&](CScriptedDlg& d) {
-    worker = std::thread([&d] {
-      for (std::uintptr_t i = 1; i <= 3; ++i) d.PostMessage(WM_USER + 5, i, 7531);
-      d.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box: WM_CLOSE, OnCancel
+    worker = std::thread([poster = d.GetPoster()] {
+      for (std::uintptr_t i = 1; i <= 3; ++i) poster.Post(WM_USER + 5, i, 7531);
+      poster.Post(WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box: WM_CLOSE, OnCancel
     });
   };
   const GSourceId watchdog = Watchdog(dlg);
@@ -219,6 +221,71 @@ TEST(DialogLayer, MessagesToAGoneWindowAreDropped) {
   ASSERT_TRUE(next.Create());
   for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
   EXPECT_EQ(next.events, (std::vector<std::string>{"init"}));
+}
+
+// Workers keep posting while the UI thread destroys the window: each message that arrives
+// arrives while the window lives, and once it is gone every post fails and nothing arrives. (The
+// sanitizer build would see a worker or a queued message touch the destroyed window.)
+TEST(DialogLayer, WorkersPostWhileTheWindowIsDestroyed) {
+  struct Log {
+    int received = 0;
+    bool destroyed = false;
+    int after_destruction = 0;
+  } log;
+  class CCountingWnd : public CWnd {
+   public:
+    explicit CCountingWnd(Log& log) : log_(log) {}
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+      if (message == WM_USER + 5) ++(log_.destroyed ? log_.after_destruction : log_.received);
+      return CWnd::WindowProc(message, wparam, lparam);
+    }
+
+   private:
+    Log& log_;
+  };
+  for (int round = 0; round < 20; ++round) {
+    log = {};
+    auto window = std::make_unique<CCountingWnd>(log);
+    const WindowPoster poster = window->GetPoster();
+    constexpr int kWorkers = 4;
+    std::atomic<bool> stop{false};
+    std::atomic<int> accepted{0};
+    std::atomic<int> failed{0};
+    std::atomic<int> accepted_after_failing{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+      workers.emplace_back([&, poster] {
+        bool gone = false;
+        while (!stop) {
+          if (poster.Post(WM_USER + 5, 0, 0)) {
+            ++accepted;
+            if (gone) ++accepted_after_failing;
+          } else {
+            gone = true;
+            ++failed;
+          }
+          std::this_thread::yield();
+        }
+      });
+    }
+    // Destroyed while messages arrive and more are queued.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (log.received < 20 && std::chrono::steady_clock::now() < deadline) {
+      g_main_context_iteration(nullptr, FALSE);
+    }
+    window.reset();
+    log.destroyed = true;
+    while (failed < kWorkers * 10) std::this_thread::yield();
+    stop = true;
+    for (std::thread& t : workers) t.join();
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_GT(log.received, 0);
+    EXPECT_LE(log.received, accepted);
+    EXPECT_EQ(log.after_destruction, 0);
+    EXPECT_EQ(accepted_after_failing, 0);
+    EXPECT_FALSE(poster.Post(WM_USER + 5, 0, 0));
+  }
 }
 
 TEST(DialogLayer, ModelessWindowShownByItsStyleAndHiddenByEndDialog) {
