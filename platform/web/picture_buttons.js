@@ -1,8 +1,9 @@
 // Injected into the program's HTML dialogs. Elements of class "button" are picture buttons: the
 // background is a strip of three pictures as wide as the element (normal, hover, pressed), moved
 // along by the background position. A press (either mouse button) holds the pointer until the
-// release: released over the button it clicks, released elsewhere it does nothing. A button whose
-// "disabled" attribute is set does not react.
+// release: released over the button it clicks, released elsewhere it does nothing. A release that
+// no press holds (the hold was taken away, or the press was elsewhere) clicks the button it lands
+// on. A button whose "disabled" attribute is set does not react.
 (function () {
   'use strict';
   if (window.top !== window) return;
@@ -48,7 +49,15 @@
   }, true);
 
   document.addEventListener('pointerup', function (event) {
-    if (!pressed) return;
+    if (!pressed) {
+      const element = event.target;
+      if (!isButton(element) || isDisabled(element)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      look(element, 1);
+      element.click();
+      return;
+    }
     const element = pressed;
     pressed = null;
     event.preventDefault();

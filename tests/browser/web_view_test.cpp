@@ -242,6 +242,34 @@ TEST_F(WebViewHost, PictureButtonsLightPressAndClickOnlyWhenReleasedOverThem) {
   EXPECT_TRUE(drags_.empty());
 }
 
+// A press whose hold on the pointer was taken away no longer decides the click: the release
+// clicks the button it lands on, and off any button it does nothing. (This engine reports no
+// loss of a hold by itself, so the test takes the hold away and reports the loss as an engine
+// does.)
+TEST_F(WebViewHost, AReleaseAfterThePressLostItsHoldClicksTheButtonUnderIt) {
+  Eval("window.addEventListener('pointerdown', e => { window.lastPointer = e.pointerId; }, true); 1");
+  const auto take_hold_away = [&] {
+    return Eval(
+        "(() => { const ok = document.getElementById('ok'); const held = ok.hasPointerCapture(lastPointer);"
+        " ok.releasePointerCapture(lastPointer);"
+        " ok.dispatchEvent(new PointerEvent('lostpointercapture', {pointerId: lastPointer, bubbles: true}));"
+        " return held ? 1 : 0; })()");
+  };
+  const auto [x, y] = Point("ok");
+  XDo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+  ASSERT_EQ(take_hold_away(), "1");
+  XDo({"mouseup", "1"});
+  EXPECT_TRUE(WaitFor([&] { return view_->title() == "clicked ok"; }));
+  EXPECT_EQ(Eval("document.getElementById('ok').style.backgroundPositionX"), "-80px");  // hover
+
+  Eval("document.title = 'host test'; 1");
+  XDo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+  ASSERT_EQ(take_hold_away(), "1");
+  XDo({"mousemove", "600", "380", "mouseup", "1"});
+  SpinFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(view_->title(), "host test");
+}
+
 TEST_F(WebViewHost, PressesOnBareBackgroundsAskForAWindowDrag) {
   ClickAt(Point("cell", 5, 5));
   ASSERT_TRUE(WaitFor([&] { return drags_.size() == 1; }));
