@@ -253,6 +253,7 @@ TEST(DialogLayer, WorkersPostWhileTheWindowIsDestroyed) {
     std::atomic<int> failed{0};
     std::atomic<int> accepted_after_failing{0};
     std::vector<std::thread> workers;
+    workers.reserve(kWorkers);
     for (int w = 0; w < kWorkers; ++w) {
       workers.emplace_back([&, poster] {
         bool gone = false;

@@ -77,8 +77,8 @@ TEST(SkinImage, WindowSkinEdgesAreUniformBetweenTheCorners) {
     ASSERT_TRUE(skin);
     cairo_surface_flush(skin.surface());
     const auto* data = cairo_image_surface_get_data(skin.surface());
-    const int stride = cairo_image_surface_get_stride(skin.surface());
-    auto at = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]; };
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(skin.surface());
+    auto at = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(data + (y * stride))[x]; };
     const int w = skin.width(), h = skin.height();
     // Caption band, centre and bottom edge: each row the same from one corner to the other.
     for (int y = 0; y < h; ++y) {
