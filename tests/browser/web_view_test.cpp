@@ -215,10 +215,14 @@ TEST_F(WebViewHost, PictureButtonsLightPressAndClickOnlyWhenReleasedOverThem) {
   const auto position = [&](const char* id) {
     return Eval(std::string("document.getElementById('") + id + "').style.backgroundPositionX");
   };
+  // The page sees the pointer a moment after the display does: its looks are awaited.
+  const auto shows = [&](const char* id, const char* look) {
+    return WaitFor([&] { return position(id) == look; });
+  };
   XDo({"mousemove", std::to_string(Point("ok").first), std::to_string(Point("ok").second)});
-  EXPECT_EQ(position("ok"), "-80px");  // hover
+  EXPECT_TRUE(shows("ok", "-80px")) << position("ok");  // hover
   XDo({"mousedown", "1"});
-  EXPECT_EQ(position("ok"), "-160px");  // pressed
+  EXPECT_TRUE(shows("ok", "-160px")) << position("ok");  // pressed
   // While pressed, other buttons do not light up (not even an enabled one); released off the
   // button nothing is clicked.
   Eval("document.getElementById('off').removeAttribute('disabled'); 1");
@@ -226,7 +230,7 @@ TEST_F(WebViewHost, PictureButtonsLightPressAndClickOnlyWhenReleasedOverThem) {
   EXPECT_EQ(position("off"), "");
   EXPECT_EQ(position("ok"), "-160px");
   XDo({"mousemove", "600", "380", "mouseup", "1"});
-  EXPECT_EQ(position("ok"), "0px");
+  EXPECT_TRUE(shows("ok", "0px")) << position("ok");
   // Asked of the page itself: the view's copy of the title follows it only a moment later.
   SpinFor(std::chrono::milliseconds(200));
   EXPECT_EQ(Eval("document.title"), "host test");

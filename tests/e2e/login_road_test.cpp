@@ -27,9 +27,12 @@ constexpr const char* kTitle = "kelvo - 云岭传说";
 constexpr int kPageLeft = 353;
 constexpr int kPageTop = 87;
 
-// Processes whose command line holds `needle` (the login and game children of one main window),
-// zombies left out. /proc is read with readdir: its entries come and go while it is read.
+// Processes of this test (started under its HOME) whose command line holds `needle` (the login
+// and game children of one main window), zombies left out. Window ids repeat across displays, so
+// the command line alone could match another test's children. /proc is read with readdir: its
+// entries come and go while it is read.
 std::vector<pid_t> ProcessesWith(const std::string& needle) {
+  const std::string home = std::string("HOME=") + g_getenv("HOME") + '\0';
   std::vector<pid_t> pids;
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return pids;
@@ -40,7 +43,9 @@ std::vector<pid_t> ProcessesWith(const std::string& needle) {
     std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
     const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
     const bool zombie = stat.find(") Z ") != std::string::npos;
-    if (!zombie && cmdline.find(needle) != std::string::npos) pids.push_back(std::stoi(name));
+    if (zombie || cmdline.find(needle) == std::string::npos) continue;
+    const std::string environment = '\0' + ReadWholeFile("/proc/" + name + "/environ");
+    if (environment.find('\0' + home) != std::string::npos) pids.push_back(std::stoi(name));
   }
   closedir(proc);
   return pids;

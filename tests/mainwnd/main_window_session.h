@@ -170,7 +170,9 @@ class MainWindowSession : public ::testing::Test {
           }
           return true;
         },
-        3s);
+        // A sanitizer build checks for leaks as each child exits: on a loaded machine that takes
+        // seconds.
+        15s);
   }
 
   testing::TempHome home_;
