@@ -1,0 +1,142 @@
+// The self-deleting script run by the shell against real processes in a folder of the test.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "rules/app/self_delete_script.h"
+
+namespace ylcs {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::uint64_t StartTimeOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::stringstream text;
+  text << in.rdbuf();
+  return StartTimeFromProcStat(text.str());
+}
+
+pid_t StartSleeper() {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+template <typename Predicate>
+bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 15s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+class SelfDeleteScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ylcs-delself-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    if (sleeper_ > 0) {
+      kill(sleeper_, SIGKILL);
+      waitpid(sleeper_, nullptr, 0);
+    }
+    if (shell_ > 0) waitpid(shell_, nullptr, 0);
+    fs::remove_all(root_);
+  }
+
+  // A folder with the program file (and `others` further files), and the job for it.
+  SelfDeleteJob MakeJob(const std::string& folder_name, int others) {
+    const fs::path folder = fs::path(root_) / folder_name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "ylcskelvo") << "program";
+    for (int i = 0; i < others; ++i) std::ofstream(folder / ("other" + std::to_string(i))) << "x";
+    sleeper_ = StartSleeper();
+    return {(folder / "ylcskelvo").string(), folder.string(), others == 0,
+            root_ + "/DelSelf1234.sh",       sleeper_,        StartTimeOf(sleeper_)};
+  }
+
+  void RunScript(const SelfDeleteJob& job) {
+    std::ofstream(job.script) << SelfDeleteScriptText(job);
+    shell_ = fork();
+    if (shell_ == 0) {
+      execl("/bin/sh", "sh", job.script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  bool ScriptEnded() {
+    if (shell_ > 0 && waitpid(shell_, nullptr, WNOHANG) == shell_) shell_ = -1;
+    return shell_ < 0;
+  }
+
+  std::string root_;
+  pid_t sleeper_ = -1;
+  pid_t shell_ = -1;
+};
+
+TEST_F(SelfDeleteScript, WaitsForTheProcessThenDeletesProgramAndItself) {
+  const SelfDeleteJob job = MakeJob("it's a folder", 1);
+  RunScript(job);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(fs::exists(job.program)) << "deleted while the process runs";
+  EXPECT_FALSE(ScriptEnded());
+
+  kill(sleeper_, SIGKILL);
+  waitpid(sleeper_, nullptr, 0);
+  sleeper_ = -1;
+  ASSERT_TRUE(WaitUntil([&] { return ScriptEnded(); }));
+  EXPECT_FALSE(fs::exists(job.program));
+  EXPECT_FALSE(fs::exists(job.script));
+  // The folder held more than the program: it stays with its other file.
+  EXPECT_TRUE(fs::exists(job.folder + "/other0"));
+}
+
+TEST_F(SelfDeleteScript, ProgramAloneTakesItsFolderAlong) {
+  const SelfDeleteJob job = MakeJob("alone", 0);
+  RunScript(job);
+  // Written into the folder after the script was made (the uninstall's settings file).
+  std::ofstream(job.folder + "/Statistic.ini") << "[YlcsKelvo]\n";
+  // Ended but not reaped: a zombie has ended too.
+  kill(sleeper_, SIGKILL);
+  ASSERT_TRUE(WaitUntil([&] { return ScriptEnded(); }));
+  EXPECT_FALSE(fs::exists(job.folder));
+  EXPECT_FALSE(fs::exists(job.script));
+}
+
+TEST_F(SelfDeleteScript, ANumberTakenByAnotherProcessIsNotWaitedFor) {
+  SelfDeleteJob job = MakeJob("reused", 1);
+  job.start_time += 1;  // the process that had this number started at another time
+  RunScript(job);
+  ASSERT_TRUE(WaitUntil([&] { return ScriptEnded(); }, 10s));
+  EXPECT_FALSE(fs::exists(job.program));
+}
+
+TEST(ProcStat, StartTimeField) {
+  EXPECT_EQ(StartTimeFromProcStat("77 (sleep) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 4242 99 0"),
+            4242u);
+  // A name with blanks and parentheses.
+  EXPECT_EQ(StartTimeFromProcStat("77 (a) b (c) R 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 5151 99"),
+            5151u);
+  EXPECT_EQ(StartTimeFromProcStat("77 (short) S 1 2"), 0u);
+  EXPECT_EQ(StartTimeFromProcStat(""), 0u);
+  EXPECT_GT(StartTimeOf(getpid()), 0u);
+}
+
+}  // namespace
+}  // namespace ylcs
