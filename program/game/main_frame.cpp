@@ -5,6 +5,7 @@
 #include "platform/server_config.h"
 #include "program/app/not_built.h"
 #include "program/app/settings.h"
+#include "program/extras/favorites_opener.h"
 #include "rules/app/window_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "rules/ui/dialog_results.h"
@@ -139,7 +140,7 @@ void CMainFrame::ReloadForF5(bool synthesized) {
   view_->web().Reload();
 }
 
-void CMainFrame::OpenFavorites() { ReportNotBuilt("the favourites dialog"); }
+void CMainFrame::OpenFavorites() { OpenFavoritesLater(page_title_, page_address_, owner_window_); }
 
 void CMainFrame::OnMessage(const WindowMessage& m) {
   switch (m.message) {
