@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "rules/app/update_days.h"
+#include "rules/notice/notice_record.h"
 
 namespace ylcs {
 
@@ -40,6 +41,23 @@ HotKey ReadSoundKey() { return ReadHotKey(kSoundKey, kSoundKeyDefault); }
 
 bool WriteHotKey(std::string_view key, HotKey value) {
   return WriteIniValue(ProgramFolderSettingsFile(), kSettingsSection, key, FormatHotKeyValue(value));
+}
+
+std::string ReadPopInfo() {
+  return ReadIniValue(ProgramFolderSettingsFile(), kSettingsSection, kPopInfoKey, "", kPopInfoBufferChars);
+}
+
+std::string ReadPopEnable() {
+  return ReadIniValue(ProgramFolderSettingsFile(), kSettingsSection, kPopEnableKey, "",
+                      kPopEnableBufferChars);
+}
+
+bool WritePopInfo(std::string_view text) {
+  return WriteIniValue(ProgramFolderSettingsFile(), kSettingsSection, kPopInfoKey, PopInfoToStore(text));
+}
+
+bool WritePopEnable(bool enabled) {
+  return WriteIniValue(ProgramFolderSettingsFile(), kSettingsSection, kPopEnableKey, enabled ? "1" : "0");
 }
 
 bool IsUpdateCheckDueNow() {

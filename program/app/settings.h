@@ -24,6 +24,14 @@ HotKey ReadWindowSwitchKey();
 HotKey ReadSoundKey();
 bool WriteHotKey(std::string_view key, HotKey value);
 
+// The notice last shown ("PopInfo") and whether the player dismissed it ("PopEnable" "0"), as
+// read through their buffers.
+std::string ReadPopInfo();
+std::string ReadPopEnable();
+// Stores the notice text up to its first line break (the value a profile read gives back).
+bool WritePopInfo(std::string_view text);
+bool WritePopEnable(bool enabled);
+
 // Whether the daily update check may run now (UTC).
 bool IsUpdateCheckDueNow();
 // Stores the current UTC time as the last successful update.

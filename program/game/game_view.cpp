@@ -6,7 +6,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
-#include "program/app/not_built.h"
+#include "program/net/down_game_dlg.h"
 #include "program/ui/message_box.h"
 #include "rules/browser/app_commands.h"
 
@@ -57,7 +57,9 @@ void CGmWndView::EnterGame(const EnterGameCommand& command) {
   if (g_file_test(launcher.c_str(), G_FILE_TEST_EXISTS)) {
     StartDetached({launcher});
   } else if (ShowMessageBox(owner_, kDownloadQuestion, kDownloadTitle, MB_OKCANCEL) == IDOK) {
-    ReportNotBuilt("the game client download");
+    CDownGameDlg download(command.launcher, nullptr);
+    download.SetForeignOwner(owner_);
+    download.DoModal();
   } else {
     OpenWithDefaultHandler(command.fallback_address);
   }

@@ -17,6 +17,7 @@
 #include "program/app/not_built.h"
 #include "program/app/settings.h"
 #include "program/game/add_account_dialog.h"
+#include "program/notice/pop_info_dlg.h"
 #include "program/ui/message_box.h"
 #include "rules/app/program_files.h"
 #include "rules/app/window_messages.h"
@@ -33,6 +34,9 @@ constexpr int kUnusedButtonId = 1004;
 constexpr int kAddAccountLinkId = 1005;
 constexpr int kMuteTimerId = 3;
 constexpr unsigned kMuteTimerMs = 400;
+// The notice pop-up is created once, this long after the first frame arrived.
+constexpr int kNoticeTimerId = 4;
+constexpr unsigned kNoticeDelayMs = 5000;
 constexpr std::uintptr_t kCtrlDCharacter = 4;
 
 DialogTemplate MainWindowTemplate() {
@@ -68,7 +72,7 @@ CKestrun3Dlg::CKestrun3Dlg(CKestrun3App& app) : CDlgEx(MainWindowTemplate(), nul
   RunWithoutModalState();
 }
 
-CKestrun3Dlg::~CKestrun3Dlg() = default;
+CKestrun3Dlg::~CKestrun3Dlg() { DestroyNotice(); }
 
 void CKestrun3Dlg::DoDataExchange(CDataExchange& dx) {
   dx.Control(kHideButtonId, m_btnHide);
@@ -150,6 +154,8 @@ void CKestrun3Dlg::OnGameFrameReady(WindowId frame, bool hall, pid_t child) {
   // Only a frame of the process that announces it: its receiver's mark names that process.
   if (child == 0 || child == getpid() || ProgramWindowProcess(frame) != child) return;
   Apply(tabs_.FrameReady(frame, hall, child));
+  if (!notice_timer_started_) SetTimer(kNoticeTimerId, kNoticeDelayMs);
+  notice_timer_started_ = true;
 }
 
 void CKestrun3Dlg::OnAddAccount(std::uintptr_t new_tab) { Apply(tabs_.AddAccount(new_tab)); }
@@ -380,6 +386,7 @@ void CKestrun3Dlg::HideOrRestore() {
   if (IsWindowVisible()) {
     ShowWindow(false);
     if (add_account_) add_account_->ShowWindow(false);
+    HideNotice();
   } else {
     ShowWindow(true);
     gtk_window_deiconify(gtk_window());
@@ -474,6 +481,11 @@ bool CKestrun3Dlg::OnCommand(int id, unsigned code) {
 }
 
 void CKestrun3Dlg::OnTimer(int id) {
+  if (id == kNoticeTimerId) {
+    KillTimer(kNoticeTimerId);
+    ShowNoticeIfDue(this);
+    return;
+  }
   if (id == kMuteTimerId) {
     for (const GameTab& tab : tabs_.tabs().tabs()) {
       PostWindowMessage(tab.frame, WM_SET_MUTE, static_cast<std::uint32_t>(mute_), 0);

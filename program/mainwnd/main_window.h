@@ -130,7 +130,8 @@ class CKestrun3Dlg : public CDlgEx {
   HotKey window_switch_key_{-1, -1};
   HotKey sound_key_{-1, -1};
   int last_width_ = 0;
-  bool placed_ = false;      // the window manager has mapped the window
+  bool placed_ = false;  // the window manager has mapped the window
+  bool notice_timer_started_ = false;
   int pending_toggles_ = 0;  // maximise toggles asked for before that
   GSourceId hold_source_;    // the next check of the maximised place
   int hold_tries_ = 0;       // re-applications since the place last held

@@ -1,3 +1,4 @@
 target_sources(ylcs_program PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/down_game_dlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/update.cpp
 )

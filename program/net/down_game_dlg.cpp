@@ -1,0 +1,188 @@
+#include "program/net/down_game_dlg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/folders.h"
+#include "platform/ini_file.h"
+#include "platform/process.h"
+#include "platform/server_config.h"
+
+namespace ylcs {
+
+namespace {
+
+constexpr int kLabelId = 1024;
+constexpr int kProgressId = 1025;
+
+// What the worker reports (wparam: the percentage, or whether the installer was started).
+constexpr unsigned WM_DOWNLOAD_PERCENT = WM_USER + 100;
+constexpr unsigned WM_DOWNLOAD_CONFIG_FAILED = WM_USER + 101;
+constexpr unsigned WM_DOWNLOAD_DONE = WM_USER + 102;
+
+constexpr std::uintptr_t kEscapeKey = 27;
+constexpr std::size_t kChunkSize = 1024;
+constexpr std::size_t kAddressBufferChars = 512;
+constexpr const char* kUpdateConfigPath = "/update/ConfigYlcsKelvo.htm";
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The installer runs in a shell that deletes it once it has ended: a script installer is read
+// while it runs, so the file must stay until then.
+void StartInstallerThenDelete(const std::string& path) {
+  chmod(path.c_str(), 0755);
+  StartDetached({"/bin/sh", "-c", "\"$0\"; rm -f -- \"$0\"", path});
+}
+
+}  // namespace
+
+const DialogTemplate& DownGameDlgTemplate() {
+  static const DialogTemplate kTemplate{163,
+                                        0,
+                                        0,
+                                        278,
+                                        85,
+                                        WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
+                                        0,
+                                        8,
+                                        "",
+                                        {{IDOK, ControlKind::Button, "确定", 172, 62, 50, 14},
+                                         {IDCANCEL, ControlKind::Button, "取消", 222, 62, 50, 14},
+                                         {kLabelId, ControlKind::Static, "已加载 %100", 110, 28, 58, 10},
+                                         {kProgressId, ControlKind::Progress, "", 10, 41, 258, 12}}};
+  return kTemplate;
+}
+
+CDownGameDlg::CDownGameDlg(std::string game_code, CWnd* parent)
+    : CDlgEx(DownGameDlgTemplate(), parent), game_code_(std::move(game_code)) {}
+
+CDownGameDlg::~CDownGameDlg() {
+  handles_.Cancel();
+  if (worker_.joinable()) worker_.join();
+}
+
+void CDownGameDlg::DoDataExchange(CDataExchange& dx) {
+  dx.Control(kProgressId, m_progress);
+  dx.Control(IDOK, m_btnOk);
+  dx.Control(IDCANCEL, m_btnCancel);
+  dx.Control(kLabelId, m_label);
+}
+
+bool CDownGameDlg::OnInitDialog() {
+  CDlgEx::OnInitDialog();
+  m_nCaptionHeight = 30;
+  m_nBorder = 4;
+  m_nBtnRightMargin = 0;
+  m_nBtnTop = 0;
+  m_nBtnSpacing = 0;
+  SetTitle("游戏下载中...");
+  SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
+  if (game_code_.empty()) return true;
+
+  config_url_ = ReplaceAll(GetServerConfig().ServiceUrl(kUpdateConfigPath), "YlcsKelvo", game_code_);
+  installer_path_ = TempFolder() + "/" + game_code_ + ".exe";
+  worker_ = std::thread([this, poster = GetPoster()] { Download(poster); });
+
+  m_btnOk.EnableWindow(false);
+  button_strip_ = LoadSkinImage(133);
+  for (CBtnEx* button : {&m_btnOk, &m_btnCancel}) {
+    button->SetImage(button_strip_, true);
+    button->m_strText = button->GetWindowText();
+    button->Invalidate();
+  }
+  m_label.m_strText.clear();
+  m_label.m_clrText = {72, 81, 86};
+  m_label.m_nFontHeight = 16;
+  m_label.Invalidate();
+  m_progress.SetImages(LoadSkinImage(152), LoadSkinImage(153));
+  return true;
+}
+
+void CDownGameDlg::Download(const WindowPoster& poster) {
+  // The configuration is the update configuration's file with the game code in its name.
+  const std::string config_file = ProgramFolder() + game_code_ + ".ini";
+  FileFetch config_fetch;
+  config_fetch.chunk_size = kChunkSize;
+  config_fetch.handles = &handles_;
+  if (!HttpGetFile(config_url_, config_file, config_fetch)) {
+    poster.Post(WM_DOWNLOAD_CONFIG_FAILED);
+    return;
+  }
+  const std::string address = ReadIniValue(config_file, "VerKey", "UpdAddr", "", kAddressBufferChars);
+  unlink(config_file.c_str());
+
+  FileFetch fetch;
+  fetch.chunk_size = kChunkSize;
+  fetch.url_check = UrlCheck::PortalHostsOnly;
+  fetch.handles = &handles_;
+  fetch.progress = [&poster](int percent) {
+    poster.Post(WM_DOWNLOAD_PERCENT, static_cast<std::uintptr_t>(percent));
+  };
+  const bool complete = !address.empty() && HttpGetFile(address, installer_path_, fetch);
+  if (complete) {
+    StartInstallerThenDelete(installer_path_);
+  } else {
+    unlink(installer_path_.c_str());
+  }
+  poster.Post(WM_DOWNLOAD_DONE, complete ? 1 : 0);
+}
+
+std::intptr_t CDownGameDlg::WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  switch (message) {
+    case WM_DOWNLOAD_PERCENT: {
+      const int percent = static_cast<int>(wparam);
+      m_progress.SendMessage(PBM_SETPOS, static_cast<std::uintptr_t>(percent));
+      char text[64];
+      std::snprintf(text, sizeof text, "已加载  %d%%", percent);
+      m_label.m_strText = text;
+      m_label.Invalidate();
+      return 0;
+    }
+    case WM_DOWNLOAD_CONFIG_FAILED: SetTitle("下载失败"); return 0;
+    case WM_DOWNLOAD_DONE: Finish(wparam != 0); return 0;
+    default: return CDlgEx::WindowProc(message, wparam, lparam);
+  }
+}
+
+void CDownGameDlg::Finish(bool started) {
+  SetTitle(started ? "下载完成" : "下载失败");
+  m_btnOk.EnableWindow(true);
+  m_btnCancel.EnableWindow(false);
+}
+
+bool CDownGameDlg::PreTranslateMessage(const Msg& msg) {
+  if (msg.message == WM_KEYDOWN && msg.wparam == kEscapeKey) return true;
+  return CDlgEx::PreTranslateMessage(msg);
+}
+
+bool CDownGameDlg::OnCommand(int id, unsigned code) {
+  if (id == IDCANCEL) {
+    CancelDownload();
+    return true;
+  }
+  return CDlgEx::OnCommand(id, code);
+}
+
+void CDownGameDlg::OnClose() {
+  if (m_btnOk.IsWindowEnabled()) {
+    EndDialog(IDCANCEL);
+  } else {
+    CancelDownload();
+  }
+}
+
+void CDownGameDlg::CancelDownload() {
+  EndDialog(IDCANCEL);
+  handles_.Cancel();
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace ylcs

@@ -1,0 +1,273 @@
+#include "program/notice/pop_info_dlg.h"
+
+#include <glib.h>
+
+#include <memory>
+
+#include "platform/file_ops.h"
+#include "platform/folders.h"
+#include "platform/http.h"
+#include "platform/server_config.h"
+#include "platform/window_shape.h"
+#include "program/app/settings.h"
+
+namespace ylcs {
+
+namespace {
+
+constexpr int kPictureId = 1019;
+constexpr int kTitleId = 1020;
+constexpr int kContentId = 1021;
+constexpr int kLinkId = 1022;
+
+constexpr int kShowTimerId = 1;
+constexpr unsigned kShowMs = 11000;
+constexpr int kPauseTimerId = 2;
+constexpr unsigned kPauseMs = 40 * 60 * 1000;
+
+constexpr const char* kNoticePath = "/notice/ylcskelvo.txt";
+constexpr const char* kPictureFile = "PopWnd.jpg";
+constexpr std::size_t kPictureChunk = 512;
+
+constexpr Rgb kTitleColour{19, 43, 67};
+constexpr Rgb kTextColour{30, 39, 46};
+constexpr Rgb kHoverColour{22, 122, 235};
+
+// The showings done in this process, the current one included.
+int g_showings_done = 1;
+
+std::unique_ptr<CPopInfoDlg>& ThePopup() {
+  static std::unique_ptr<CPopInfoDlg> popup;
+  return popup;
+}
+bool g_created = false;
+
+LocalDate Today() {
+  GDateTime* now = g_date_time_new_now_local();
+  const LocalDate today{g_date_time_get_year(now), g_date_time_get_month(now),
+                        g_date_time_get_day_of_month(now)};
+  g_date_time_unref(now);
+  return today;
+}
+
+void MakeLink(CStaticEx& label, const Rgb& colour) {
+  label.m_clrText = colour;
+  label.m_bLink = true;
+  label.m_bUnderline = false;
+  label.m_clrHover = kHoverColour;
+  label.m_bHoverColor = true;
+  label.ModifyStyle(0, SS_NOTIFY);
+}
+
+void Place(CStaticEx& label, const Rect& rect) {
+  if (rect.width() <= 0) {
+    label.ShowWindow(false);
+    return;
+  }
+  label.MoveWindow(rect);
+  label.ShowWindow(true);
+}
+
+}  // namespace
+
+const DialogTemplate& PopInfoDlgTemplate() {
+  static const DialogTemplate kTemplate{160,
+                                        0,
+                                        0,
+                                        167,
+                                        124,
+                                        WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
+                                        WS_EX_TOOLWINDOW,
+                                        8,
+                                        "",
+                                        {{kPictureId, ControlKind::Static, "Pic", 10, 44, 50, 52},
+                                         {kTitleId, ControlKind::Static, "Title", 67, 31, 87, 10},
+                                         {kContentId, ControlKind::Static, "Content", 67, 44, 89, 10},
+                                         {kLinkId, ControlKind::Static, "详细>>", 130, 109, 28, 8}}};
+  return kTemplate;
+}
+
+CPopInfoDlg::CPopInfoDlg(CWnd* owner) : CDlgEx(PopInfoDlgTemplate(), owner), owner_(owner) {}
+
+CPopInfoDlg::~CPopInfoDlg() = default;
+
+void CPopInfoDlg::DoDataExchange(CDataExchange& dx) {
+  dx.Control(kPictureId, m_stcPic);
+  dx.Control(kTitleId, m_stcTitle);
+  dx.Control(kContentId, m_stcContent);
+  dx.Control(kLinkId, m_stcLink);
+}
+
+bool CPopInfoDlg::Decide() {
+  const auto text = HttpGetText(GetServerConfig().ServiceUrl(kNoticePath), UrlCheck::PortalHostsOnly);
+  NoticeDecision decision = DecideNotice(text, ReadPopInfo(), ReadPopEnable(), Today());
+  if (!decision.show) return false;
+  WritePopInfo(*text);
+  WritePopEnable(true);
+  record_ = std::move(decision.record);
+  return true;
+}
+
+bool CPopInfoDlg::OnInitDialog() {
+  CDlgEx::OnInitDialog();
+  KeepPlacement();
+  show_ = Decide();
+  layout_ = ChooseNoticeLayout(record_);
+  ApplyLayout();
+
+  const Rect work = GetWorkArea();
+  const Rect window = GetWindowRect();
+  if (show_) {
+    MoveWindow({work.right - window.width(), work.bottom - window.height(), work.right, work.bottom});
+    SetTopMost(true);
+    BringToTop();
+  } else {
+    ShowWindow(false);
+    PostMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  }
+  SetTimer(kShowTimerId, kShowMs);
+  return true;
+}
+
+void CPopInfoDlg::ApplyLayout() {
+  m_nCaptionHeight = 0;
+  m_nBtnSpacing = 0;
+  m_bShowTitle = false;
+  m_bShowIcon = false;
+  if (layout_ == NoticeLayout::PictureOnly) {
+    m_nBorder = 0;
+    m_nBtnRightMargin = 0;
+    m_nBtnTop = 1;
+    close_image_ = LoadSkinImage(145);
+    SetSkin(close_image_, LoadSkinImage(146), true, false);
+    // The see-through parts of the background (the key colour) are cut out of the window.
+    if (GdkWindow* window = widget() ? gtk_widget_get_window(widget()) : nullptr) {
+      const CairoRegionPtr shape = RegionFromAlpha(m_bmpBackground.surface(), 1);
+      ApplyWindowShape(window, shape.get());
+    }
+  } else {
+    m_nBorder = 3;
+    m_nBtnRightMargin = 3;
+    m_nBtnTop = 3;
+    close_image_ = LoadSkinImage(144);
+    SetSkin(close_image_, LoadSkinImage(layout_ == NoticeLayout::PictureAndText ? 143 : 147), true, false);
+  }
+  const Rect client = GetClientRect();
+  const NoticeLabelPlaces places = PlaceNoticeLabels(layout_, client.width(), client.height());
+  Place(m_stcPic, places.picture);
+  Place(m_stcTitle, places.title);
+  Place(m_stcContent, places.text);
+  Place(m_stcLink, places.link);
+  if (!show_) return;
+
+  if (layout_ != NoticeLayout::TextOnly) {
+    ShowPicture(layout_ == NoticeLayout::PictureAndText ? m_stcPic : m_stcContent);
+  }
+  if (layout_ == NoticeLayout::PictureOnly) {
+    m_stcContent.m_bLink = true;
+    m_stcContent.m_bUnderline = false;
+    m_stcContent.ModifyStyle(0, SS_NOTIFY);
+    return;
+  }
+  m_stcTitle.m_strText = record_.title;
+  m_stcTitle.m_nFontWeight = 700;
+  MakeLink(m_stcTitle, kTitleColour);
+  m_stcContent.m_strText = NoticeBodyText(record_.text, layout_);
+  MakeLink(m_stcContent, kTextColour);
+  MakeLink(m_stcLink, kTextColour);
+  for (CStaticEx* label : {&m_stcTitle, &m_stcContent, &m_stcLink}) label->Invalidate();
+}
+
+void CPopInfoDlg::ShowPicture(CStaticEx& label) {
+  const std::string file = ProgramFolder() + kPictureFile;
+  // A failed download leaves the previous picture, if any, to be shown.
+  FileFetch fetch;
+  fetch.chunk_size = kPictureChunk;
+  fetch.url_check = UrlCheck::PortalHostsOnly;
+  HttpGetFile(record_.picture, file, fetch);
+  int width = 0;
+  int height = 0;
+  picture_ = LoadImageFileBitmap(file, &width, &height);
+  label.SetImage(picture_);
+  label.m_strText.clear();
+  label.Invalidate();
+}
+
+void CPopInfoDlg::OnTimer(int id) {
+  if (id == kShowTimerId) {
+    KillTimer(kShowTimerId);
+    if (g_showings_done < NoticeShowings(record_)) {
+      SetTimer(kPauseTimerId, kPauseMs);
+      ShowWindow(false);
+    } else {
+      EndDialog(IDCANCEL);
+      WritePopEnable(true);
+    }
+    return;
+  }
+  if (id == kPauseTimerId) {
+    ++g_showings_done;
+    KillTimer(kPauseTimerId);
+    SetTimer(kShowTimerId, kShowMs);
+    if (owner_ && owner_->IsWindowVisible()) {
+      ShowWindow(true);
+      SetTopMost(true);
+    }
+    return;
+  }
+  CDlgEx::OnTimer(id);
+}
+
+void CPopInfoDlg::Close(bool dismissed) {
+  EndDialog(IDCANCEL);
+  KillTimer(kShowTimerId);
+  if (dismissed) WritePopEnable(false);
+}
+
+bool CPopInfoDlg::OnCommand(int id, unsigned code) {
+  if ((id == kTitleId || id == kContentId || id == kLinkId) && code == STN_CLICKED) {
+    if (!record_.link.empty()) OpenWithDefaultHandler(record_.link);
+    Close(true);
+    return true;
+  }
+  return CDlgEx::OnCommand(id, code);
+}
+
+bool CPopInfoDlg::PreTranslateMessage(const Msg& msg) {
+  if (msg.message == WM_SYSCOMMAND && msg.window == this) {
+    if (msg.wparam == SC_CLOSE) {
+      Close(true);
+      return true;
+    }
+    if (msg.wparam == SC_MINIMIZE) {
+      Close(false);
+      return true;
+    }
+  }
+  return CDlgEx::PreTranslateMessage(msg);
+}
+
+void ShowNoticeIfDue(CWnd* owner) {
+  if (g_created) return;
+  g_created = true;
+  auto& popup = ThePopup();
+  popup = std::make_unique<CPopInfoDlg>(owner);
+  if (!popup->Create(owner)) {
+    popup.reset();
+    return;
+  }
+  if (popup->decided_to_show() && owner && owner->IsWindowVisible()) popup->ShowWindow(true);
+}
+
+void HideNotice() {
+  if (const auto& popup = ThePopup()) popup->ShowWindow(false);
+}
+
+void DestroyNotice() {
+  if (auto& popup = ThePopup()) {
+    popup->DestroyWindow();
+    popup.reset();
+  }
+}
+
+}  // namespace ylcs

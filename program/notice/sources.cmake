@@ -1,0 +1,3 @@
+target_sources(ylcs_program PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/pop_info_dlg.cpp
+)

@@ -1,0 +1,3 @@
+target_sources(ylcs_rules PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/notice_record.cpp
+)
