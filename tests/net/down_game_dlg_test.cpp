@@ -1,0 +1,169 @@
+// The game client download dialog against the stand-in client service, on a desktop of its own:
+// the installer is fetched, started and leaves its mark; a missing configuration, an installer
+// address outside the allow-list and a cancel mid-transfer each end as the player sees them.
+
+#include "program/net/down_game_dlg.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "desktop_driver.h"
+#include "platform/folders.h"
+#include "program/ui/toolkit.h"
+#include "raw_http_server.h"
+#include "stand_in_service.h"
+#include "temp_home.h"
+
+namespace ylcs {
+namespace {
+
+using testing::RawHttpServer;
+using testing::StandInService;
+using testing::TempHome;
+using testing::WaitFor;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kSlowInstallerSize = 1000000;
+constexpr std::size_t kSlowInstallerSent = 20000;  // 2 percent, then the peer stalls
+
+std::atomic<bool> g_slow_peer_saw_close{false};
+
+// An installer that arrives in part and then stalls until the client hangs up.
+void AnswerSlowly(int fd, const std::string&) {
+  testing::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kSlowInstallerSize) +
+                           "\r\nConnection: close\r\n\r\n" + std::string(kSlowInstallerSent, '#'));
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  char byte = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0 && ::recv(fd, &byte, 1, 0) <= 0) {
+      g_slow_peer_saw_close = true;
+      return;
+    }
+  }
+}
+
+// One home, one service and one stalling peer for the whole program (the server configuration is
+// read once per process).
+struct World {
+  TempHome home;
+  RawHttpServer slow_peer{AnswerSlowly};
+  std::unique_ptr<StandInService> service;
+  std::string tmp;
+  std::string install;
+
+  World() {
+    const std::string content = home.path() + "/content";
+    std::filesystem::create_directories(content + "/update");
+    testing::WriteWholeFile(content + "/update/ConfigOutside.htm",
+                            "[VerKey]\r\nUpdAddr=http://downloads.example.invalid/Outside.exe\r\n");
+    testing::WriteWholeFile(content + "/update/ConfigSlow.htm",
+                            "[VerKey]\r\nUpdAddr=" + slow_peer.Url("/download/Slow.exe") + "\r\n");
+    testing::WriteWholeFile(content + "/update/ConfigNoAddress.htm", "[VerKey]\r\nOther=1\r\n");
+    service = std::make_unique<StandInService>(std::vector<std::string>{"--content", content});
+    g_setenv("YLCS_SERVICE_HOST", service->host().c_str(), TRUE);
+    tmp = home.path() + "/tmp";
+    std::filesystem::create_directories(tmp);
+    g_setenv("TMPDIR", tmp.c_str(), TRUE);
+    install = home.path() + "/.local/share/Kelvo/ViviVador";
+  }
+};
+
+World* g_world = nullptr;
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+class DownGameDlg : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(g_world->service->port(), 0); }
+  void Open(const std::string& code) {
+    dialog_ = std::make_unique<CDownGameDlg>(code, nullptr);
+    ASSERT_TRUE(dialog_->Create());
+    dialog_->ShowWindow(true);
+  }
+  bool Enabled(int id) const { return dialog_->GetDlgItem(id)->IsWindowEnabled(); }
+  std::string Title() const { return dialog_->GetWindowText(); }
+  bool WaitForTitle(const std::string& title) {
+    return WaitFor([&] { return Title() == title; }, 60s);
+  }
+  // The label's text as last painted.
+  std::string Label() const { return static_cast<CStaticEx*>(dialog_->GetDlgItem(1024))->m_strText; }
+
+  std::unique_ptr<CDownGameDlg> dialog_;
+};
+
+TEST_F(DownGameDlg, InstallerArrivesRunsLeavesItsMarkAndIsDeletedOnceItEnded) {
+  Open("Fengyun");
+  EXPECT_EQ(Title(), "游戏下载中...");
+  EXPECT_FALSE(Enabled(IDOK));
+  EXPECT_TRUE(Label().empty());  // the template's "已加载 %100" is cleared at once
+  ASSERT_TRUE(WaitForTitle("下载完成"));
+  EXPECT_TRUE(Enabled(IDOK));
+  EXPECT_FALSE(Enabled(IDCANCEL));
+  EXPECT_EQ(Label(), "已加载  100%");
+  EXPECT_EQ(dialog_->installer_path(), g_world->tmp + "/Fengyun.exe");
+  // The installer put the launcher into the install folder, and its file went when it ended.
+  ASSERT_TRUE(WaitFor([] { return Exists(g_world->install + "/Fengyun.exe"); }, 30s));
+  EXPECT_TRUE(WaitFor([&] { return !Exists(dialog_->installer_path()); }, 30s));
+  EXPECT_FALSE(Exists(ProgramFolder() + "Fengyun.ini"));  // the configuration is transient
+}
+
+TEST_F(DownGameDlg, MissingConfigurationFailsWithOkStillDisabled) {
+  Open("Nothere");
+  ASSERT_TRUE(WaitForTitle("下载失败"));
+  EXPECT_FALSE(Enabled(IDOK));
+  EXPECT_TRUE(Enabled(IDCANCEL));
+  // Only Cancel or the close box end it.
+  dialog_->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  EXPECT_TRUE(WaitFor([&] { return !dialog_->IsWindowVisible(); }));
+}
+
+TEST_F(DownGameDlg, InstallerOutsideTheAllowListOrMissingFailsWithOkEnabled) {
+  for (const char* code : {"Outside", "NoAddress"}) {
+    Open(code);
+    ASSERT_TRUE(WaitForTitle("下载失败")) << code;
+    EXPECT_TRUE(Enabled(IDOK)) << code;
+    EXPECT_FALSE(Enabled(IDCANCEL)) << code;
+    EXPECT_FALSE(Exists(dialog_->installer_path())) << code;
+    dialog_->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_FALSE(dialog_->IsWindowVisible()) << code;
+  }
+}
+
+TEST_F(DownGameDlg, CancelMidTransferStopsItAndLeavesNoInstaller) {
+  Open("Slow");
+  // Part of the installer has arrived (the label shows a percentage), the rest never comes.
+  ASSERT_TRUE(WaitFor([&] { return Label().rfind("已加载  ", 0) == 0; }, 60s));
+  EXPECT_LE(dialog_->GetDlgItem(1025)->SendMessage(PBM_GETPOS), 2);
+  EXPECT_EQ(Title(), "游戏下载中...");
+  dialog_->SendMessage(WM_COMMAND, IDCANCEL);
+  EXPECT_FALSE(dialog_->IsWindowVisible());
+  EXPECT_TRUE(WaitFor([] { return g_slow_peer_saw_close.load(); }, 20s));
+  EXPECT_FALSE(Exists(dialog_->installer_path()));
+}
+
+TEST_F(DownGameDlg, EmptyGameCodeStaysIdle) {
+  Open("");
+  WaitFor([] { return false; }, 1s);
+  EXPECT_EQ(Title(), "游戏下载中...");
+  EXPECT_TRUE(Enabled(IDOK));
+  EXPECT_TRUE(Enabled(IDCANCEL));
+  EXPECT_EQ(Label(), "已加载 %100");
+}
+
+}  // namespace
+}  // namespace ylcs
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!ylcs::InitToolkit(&argc, &argv)) return 1;
+  ylcs::World world;
+  ylcs::g_world = &world;
+  return RUN_ALL_TESTS();
+}
