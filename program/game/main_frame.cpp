@@ -6,6 +6,7 @@
 #include "program/app/not_built.h"
 #include "program/app/settings.h"
 #include "program/extras/favorites_opener.h"
+#include "program/extras/sound_muting.h"
 #include "rules/app/window_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "rules/ui/dialog_results.h"
@@ -144,13 +145,7 @@ void CMainFrame::OpenFavorites() { OpenFavoritesLater(page_title_, page_address_
 
 void CMainFrame::OnMessage(const WindowMessage& m) {
   switch (m.message) {
-    case WM_SET_MUTE:
-      if (!mute_known_ || m.wparam != last_mute_) {
-        mute_known_ = true;
-        last_mute_ = m.wparam;
-        view_->web().SetMuted(m.wparam != 0);
-      }
-      break;
+    case WM_SET_MUTE: OnSetMute(m.wparam); break;
     case WM_RELOAD_HOTKEYS: LoadHotkeys(); break;
     case WM_SYSCOMMAND:
       if (m.wparam == SC_CLOSE) {
@@ -169,6 +164,12 @@ void CMainFrame::OnMessage(const WindowMessage& m) {
       break;
     default: break;
   }
+}
+
+void CMainFrame::OnSetMute(std::uint32_t wparam) {
+  // The main window repeats its flag every 400 ms: only the first message and a change count.
+  if (mute_filter_.ShouldApply(static_cast<std::intptr_t>(wparam)))
+    SetSoundMuted(view_->web().view(), wparam != 0);
 }
 
 std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start) {

@@ -14,6 +14,7 @@
 #include "platform/window_messages.h"
 #include "program/game/game_view.h"
 #include "rules/app/settings_values.h"
+#include "rules/extras/mute_messages.h"
 
 namespace ylcs {
 
@@ -37,6 +38,7 @@ class CMainFrame {
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton*, gpointer self);
   void OnMessage(const WindowMessage& message);
+  void OnSetMute(std::uint32_t wparam);
   bool PreTranslateKey(const KeyStroke& key, bool alt_key_message);
   void ReloadForF5(bool synthesized);
   void OpenFavorites();
@@ -57,8 +59,7 @@ class CMainFrame {
   HotKey boss_key_;
   HotKey window_switch_key_;
   HotKey sound_key_;
-  bool mute_known_ = false;
-  std::uint32_t last_mute_ = 0;
+  MuteMessageFilter mute_filter_;
   // The page's last title and address, which the favourites take.
   std::string page_title_;
   std::string page_address_;

@@ -13,10 +13,12 @@
 #include "platform/embedding.h"
 #include "platform/folders.h"
 #include "platform/keys.h"
+#include "platform/main_windows.h"
 #include "program/app/kestrun3_app.h"
 #include "program/app/not_built.h"
 #include "program/app/settings.h"
 #include "program/game/add_account_dialog.h"
+#include "program/hotkeys/setting_dlg.h"
 #include "program/notice/pop_info_dlg.h"
 #include "program/ui/message_box.h"
 #include "rules/app/program_files.h"
@@ -84,6 +86,11 @@ void CKestrun3Dlg::DoDataExchange(CDataExchange& dx) {
 bool CKestrun3Dlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
   SetProgramIcon();
+  // Every running copy finds this window when the keys change, and hears the keys of the desktop.
+  MarkAsMainWindow(widget());
+  key_listener_ = std::make_unique<GlobalKeyListener>(
+      [this](int virtual_key, int modifiers) { OnGlobalKeyDown(virtual_key, modifiers); });
+  key_listener_->Start();
 
   ModifyStyle(0, WS_CLIPCHILDREN);
   SetTitle(kMessageTitle);
@@ -197,7 +204,10 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
       case TabAction::CloseFrame: CloseFrame(e.frame); break;
       case TabAction::ReleaseHall: ReleaseEmbeddedWindow(e.frame); break;
       case TabAction::StopMuteTimer: KillTimer(kMuteTimerId); break;
-      case TabAction::EndWindow: EndDialog(IDCANCEL); break;
+      case TabAction::EndWindow:
+        if (key_listener_) key_listener_->Stop();
+        EndDialog(IDCANCEL);
+        break;
     }
   }
 }
@@ -384,14 +394,70 @@ void CKestrun3Dlg::ShowAddAccountPrompt() {
 
 void CKestrun3Dlg::HideOrRestore() {
   if (IsWindowVisible()) {
+    // The game frames are children of this window: they go with it.
     ShowWindow(false);
     if (add_account_) add_account_->ShowWindow(false);
     HideNotice();
+    if (menu_settings_ != nullptr && menu_settings_->IsWindowVisible()) EndMenuSettingsDialogLater();
   } else {
     ShowWindow(true);
     gtk_window_deiconify(gtk_window());
-    BringToTop();
+    BringToFront();
   }
+}
+
+void CKestrun3Dlg::BringToFront() {
+  GdkWindow* window = gtk_widget_get_window(widget());
+  if (window == nullptr) return;
+  gdk_window_raise(window);
+  // Asked of the window manager with the time of now, later than any input the application with
+  // the focus has had: a request without a time is one the manager may refuse.
+  const guint32 now = GDK_IS_X11_WINDOW(window) ? gdk_x11_get_server_time(window) : GDK_CURRENT_TIME;
+  gtk_window_present_with_time(gtk_window(), now);
+}
+
+void CKestrun3Dlg::EndMenuSettingsDialogLater() {
+  if (end_menu_settings_) return;
+  end_menu_settings_.reset(g_idle_add(
+      +[](gpointer data) -> gboolean {
+        auto* self = static_cast<CKestrun3Dlg*>(data);
+        self->end_menu_settings_.forget();
+        if (self->menu_settings_ != nullptr && self->menu_settings_->IsWindowVisible()) {
+          self->menu_settings_->EndDialog(IDCANCEL);
+        }
+        return G_SOURCE_REMOVE;
+      },
+      this));
+}
+
+void CKestrun3Dlg::RunSettingsDialog() {
+  if (menu_settings_ != nullptr) return;
+  CSettingDlg dialog(this);
+  menu_settings_ = &dialog;
+  dialog.DoModal();
+  menu_settings_ = nullptr;
+  end_menu_settings_.reset();
+}
+
+void CKestrun3Dlg::OnGlobalKeyDown(int virtual_key, int modifiers) {
+  last_global_key_ = virtual_key;
+  last_global_modifiers_ = modifiers;
+  // Until the first game frame there is nothing to hide or to mute.
+  if (count() == 0) return;
+  if (MatchesHotKey(boss_key_, virtual_key, modifiers)) {
+    HideOrRestore();
+  } else if (MatchesHotKey(sound_key_, virtual_key, modifiers)) {
+    ToggleMute();
+  }
+}
+
+int CKestrun3Dlg::ModifiersOfForwardedKey(int virtual_key) const {
+  // A frame forwards a key after it went down; the keys held may have been let go since. The
+  // listener saw that key go down with the modifiers held then.
+  if (key_listener_ && key_listener_->listening() && virtual_key == last_global_key_) {
+    return last_global_modifiers_;
+  }
+  return CurrentModifierBits();
 }
 
 void CKestrun3Dlg::ToggleMute() { mute_ = mute_ == 0 ? 1 : 0; }
@@ -425,7 +491,8 @@ void CKestrun3Dlg::ApplyMinimumSize() {
 bool CKestrun3Dlg::PreTranslateMessage(const Msg& msg) {
   const bool key_down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   if (key_down && msg.lparam != kSynthesizedMarker) {
-    const int modifiers = msg.key ? ModifierBitsOf(msg.key->state) : CurrentModifierBits();
+    const int modifiers =
+        msg.key ? ModifierBitsOf(msg.key->state) : ModifiersOfForwardedKey(static_cast<int>(msg.wparam));
     if (MatchesHotKey(window_switch_key_, static_cast<int>(msg.wparam), modifiers)) {
       ShowNextTab();
       return true;

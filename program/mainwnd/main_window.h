@@ -8,6 +8,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/global_key_listener.h"
+#include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/window_messages.h"
 #include "program/ui/btn_ex.h"
@@ -22,6 +24,7 @@ namespace ylcs {
 
 class CKestrun3App;
 class CAddAccDlg;
+class CSettingDlg;
 
 class CKestrun3Dlg : public CDlgEx {
  public:
@@ -29,6 +32,9 @@ class CKestrun3Dlg : public CDlgEx {
   ~CKestrun3Dlg() override;
 
   int tab_count() const { return count(); }
+
+  // Runs the settings dialog modally as the system menu opens it: the boss key ends it.
+  void RunSettingsDialog();
 
  protected:
   void DoDataExchange(CDataExchange& dx) override;
@@ -75,8 +81,17 @@ class CKestrun3Dlg : public CDlgEx {
   void CloseFrame(WindowId frame);
   void ShowAddAccountPrompt();
   void HideOrRestore();
+  void BringToFront();
   void ToggleMute();
   void LoadHotkeys();
+
+  // The global keys: the boss key and the sound key, whatever application has the focus.
+  void OnGlobalKeyDown(int virtual_key, int modifiers);
+  // The modifier bits of a key message that carries no key event (forwarded by a game frame).
+  int ModifiersOfForwardedKey(int virtual_key) const;
+  // Ends the settings dialog opened from the menu, from the main loop: ending a modal dialog
+  // inside the key listener's callback would run its nested loop's end from within a watch.
+  void EndMenuSettingsDialogLater();
 
   // Frames and their sockets.
   GtkWidget* AdoptFrame(WindowId frame);
@@ -129,6 +144,12 @@ class CKestrun3Dlg : public CDlgEx {
   HotKey boss_key_{-1, -1};
   HotKey window_switch_key_{-1, -1};
   HotKey sound_key_{-1, -1};
+  std::unique_ptr<GlobalKeyListener> key_listener_;
+  // The last key the listener saw go down, with the modifiers held at that moment.
+  int last_global_key_ = 0;
+  int last_global_modifiers_ = 0;
+  CSettingDlg* menu_settings_ = nullptr;  // the settings dialog while the menu runs it
+  GSourceId end_menu_settings_;
   int last_width_ = 0;
   bool placed_ = false;  // the window manager has mapped the window
   bool notice_timer_started_ = false;

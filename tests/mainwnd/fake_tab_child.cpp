@@ -8,7 +8,7 @@
 // file "hold" exists the child waits before it sends its caption (a login still open); the colour
 // "none" makes a frame that does not show itself (a game frame whose page is not ready). Each child
 // writes "<pid>.log" there: "owner <id>", "caption accepted|refused", "frame <id>", "mute <n>",
-// "closed".
+// "reload-hotkeys", "closed".
 
 #include <gtk/gtk.h>
 #include <gtk/gtkx.h>
@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
                    paints ? &colour : nullptr);
   ylcs::MessageReceiver receiver(plug, [&](const ylcs::WindowMessage& m) {
     if (m.message == ylcs::WM_SET_MUTE) log.Line("mute " + std::to_string(m.wparam));
+    if (m.message == ylcs::WM_RELOAD_HOTKEYS) log.Line("reload-hotkeys");
     if (m.message == ylcs::WM_SYSCOMMAND && m.wparam == ylcs::SC_CLOSE) {
       log.Line("closed");
       gtk_main_quit();

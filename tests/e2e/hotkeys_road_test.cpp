@@ -1,0 +1,240 @@
+// The global keys with real game tabs, end to end: the launcher logs in against the stand-in
+// service on a desktop with a window manager (tests/with-desktop.sh), and the player presses the
+// keys with xdotool. What the service receives tells whether a page was loaded again; what a
+// PulseAudio null sink records tells whether a page is heard.
+#include <gtest/gtest.h>
+
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "../extras/null_sink_audio.h"
+#include "desktop_driver.h"
+#include "platform/window_messages.h"
+#include "process_driver.h"
+#include "rules/app/window_messages.h"
+#include "rules/hotkeys/virtual_keys.h"
+#include "stand_in_service.h"
+#include "temp_home.h"
+
+namespace ylcs {
+namespace {
+
+using namespace ylcs::testing;
+constexpr const char* kTitle = "kelvo - 云岭传说";
+constexpr double kAudible = 0.02;  // the tone plays at 0.4 and 0.5 of full scale
+constexpr double kSilent = 0.002;  // a null sink left alone records zeros
+
+Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// The game frames inside a main window: the embedded windows (they carry _XEMBED_INFO).
+void CollectFrames(Window window, Atom xembed, std::vector<Window>* frames) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(XDisplay(), window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(XDisplay(), children[i], xembed, 0, 2, False, AnyPropertyType, &type, &format, &items,
+                       &after, &data);
+    if (data) XFree(data);
+    if (type != 0) {
+      frames->push_back(children[i]);
+    } else {
+      CollectFrames(children[i], xembed, frames);
+    }
+  }
+  if (children) XFree(children);
+}
+
+class HotkeysRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+    ASSERT_NE(service_.port(), 0);
+    g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
+    g_setenv("YLCS_LOGIN_HOST", service_.host().c_str(), TRUE);
+    g_setenv("YLCS_GAMEHALL_URL", service_.Url("/").c_str(), TRUE);
+    // The keys live in Statistic.ini beside the program: a copy in a folder of this test.
+    folder_ = home_.path() + "/program/";
+    std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(YLCSKELVO, folder_ + "ylcskelvo");
+  }
+  void TearDown() override {
+    KillProcess(main_);
+    XDo({"mousemove", "5", "5"});
+  }
+
+  void SetKeys(const std::string& lines) {
+    std::ofstream(folder_ + "Statistic.ini") << "[YlcsKelvo]\n" << lines;
+  }
+
+  unsigned long LoginPage() {
+    unsigned long page = 0;
+    WaitFor(
+        [&] {
+          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
+            const Geometry g = GeometryOf(id);
+            if (g.width == 888 && g.height == 518) page = id;
+          }
+          return page != 0;
+        },
+        30s);
+    return page;
+  }
+
+  // Logs in on the login page that shows with the account; the form stands at fixed places.
+  void LogIn(const std::string& account) {
+    const unsigned long page = LoginPage();
+    ASSERT_NE(page, 0u) << "no login page for " << account;
+    std::this_thread::sleep_for(700ms);  // loaded and shaped
+    const Geometry g = GeometryOf(page);
+    Click(g.x + 290, g.y + 181);
+    XDo({"type", account});
+    Click(g.x + 290, g.y + 215);
+    XDo({"type", "secret"});
+    XDo({"key", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return Requests("account=" + account) > 0; }, 30s)) << account << "'s game";
+  }
+
+  // Starts the launcher and logs in the accounts, each in a tab of one main window.
+  void StartWithTabs(const std::vector<std::string>& accounts) {
+    main_ = StartProcess({folder_ + "ylcskelvo", "/YlcsKelvoD"});
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+      if (i > 0) {
+        ASSERT_TRUE(PostWindowMessage(main_window_, WM_ADD_ACCOUNT, 1, 0));
+      }
+      LogIn(accounts[i]);
+      if (i == 0) {
+        ASSERT_TRUE(WaitFor(
+            [&] {
+              for (unsigned long id : VisibleWindowsNamed(kTitle)) {
+                if (GeometryOf(id).width > 1000) main_window_ = static_cast<WindowId>(id);
+              }
+              return main_window_ != 0;
+            },
+            30s));
+      }
+      ASSERT_TRUE(WaitFor([&] { return Frames().size() == i + 1; }, 30s));
+    }
+    SpinFor(1500ms);  // every page loaded
+  }
+
+  std::vector<Window> Frames() const {
+    std::vector<Window> frames;
+    CollectFrames(main_window_, XInternAtom(XDisplay(), "_XEMBED_INFO", False), &frames);
+    return frames;
+  }
+  // The one frame that shows, or 0.
+  Window ShownFrame() const {
+    Window shown = 0;
+    for (Window frame : Frames()) {
+      if (IsMapped(frame)) {
+        if (shown != 0) return 0;
+        shown = frame;
+      }
+    }
+    return shown;
+  }
+  // Requests for game pages the service has seen whose line holds `text`.
+  int Requests(const std::string& text) const {
+    std::istringstream lines(ReadWholeFile(home_.path() + "/requests.log"));
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("/game/play.html") != std::string::npos && line.find(text) != std::string::npos) ++n;
+    }
+    return n;
+  }
+  void ClickIntoTheGame() {
+    const Geometry g = GeometryOf(main_window_);
+    Click(g.x + g.width / 2, g.y + g.height / 2);
+  }
+
+  TempHome home_;
+  std::string folder_;
+  StandInService service_{
+      {"--requests-log", home_.path() + "/requests.log", "--content", home_.path() + "/content"}};
+  pid_t main_ = -1;
+  WindowId main_window_ = 0;
+};
+
+// With the boss key set to F5, F5 in a game page hides the main window and the page is not
+// loaded again; the menu's F5 (lParam 7531) still reloads. Ctrl+Tab typed in a game page shows
+// the next of three tabs, in turn, loading none of them again; Ctrl+Shift+Tab does nothing.
+TEST_F(HotkeysRoad, F5AsBossKeyHidesWithoutReloadAndCtrlTabCyclesThreeGameTabs) {
+  SetKeys("ShortKey=0,116\n");
+  StartWithTabs({"alice", "bob", "cora"});
+  ASSERT_FALSE(HasFatalFailure());
+  const int loads = Requests("");
+  ClickIntoTheGame();
+
+  std::vector<Window> seen{ShownFrame()};
+  ASSERT_NE(seen[0], 0u);
+  for (int i = 0; i < 3; ++i) {
+    XDo({"key", "ctrl+Tab"});
+    Window now = 0;
+    EXPECT_TRUE(WaitFor([&] { return (now = ShownFrame()) != 0 && now != seen.back(); }, 3s)) << i;
+    seen.push_back(now);
+  }
+  EXPECT_NE(seen[1], seen[2]);
+  EXPECT_NE(seen[0], seen[2]);
+  EXPECT_EQ(seen[3], seen[0]);
+  XDo({"key", "ctrl+shift+Tab"});
+  SpinFor(600ms);
+  EXPECT_EQ(ShownFrame(), seen[0]);
+  EXPECT_EQ(Requests(""), loads) << "switching tabs loaded a page again";
+
+  XDo({"key", "F5"});
+  EXPECT_TRUE(WaitFor([&] { return !IsMapped(main_window_); }, 3s)) << "F5 did not hide the window";
+  SpinFor(1500ms);
+  EXPECT_EQ(Requests(""), loads) << "F5 reloaded the page";
+
+  ASSERT_TRUE(PostWindowMessage(main_window_, WM_KEYDOWN, VK_F5, kSynthesizedMarker));
+  EXPECT_TRUE(WaitFor([&] { return Requests("") == loads + 1; }, 10s)) << "the menu's F5 did not reload";
+  XDo({"key", "F5"});
+  EXPECT_TRUE(WaitFor([&] { return IsMapped(main_window_); }, 3s)) << "F5 did not restore the window";
+  if (HasFailure()) SaveScreenshot("hotkeys-road");
+}
+
+// A game tab that plays a tone (Web Audio and an <audio> element) is heard before Ctrl+Q, is
+// silent from 700 ms after it, and is heard again after the second press.
+TEST_F(HotkeysRoad, CtrlQSilencesTheGameTabAndASecondPressBringsTheSoundBack) {
+  NullSinkAudio audio;
+  if (!audio.up()) GTEST_SKIP() << "PulseAudio could not be started: " << audio.log();
+  g_setenv("PULSE_SERVER", audio.address().c_str(), TRUE);
+  g_setenv("PULSE_SINK", NullSinkAudio::kSink, TRUE);
+  // The game page is the stand-in's tone page.
+  std::filesystem::create_directories(home_.path() + "/content/game");
+  std::filesystem::copy_file(std::string(SERVICE_CONTENT) + "/game/tone.html",
+                             home_.path() + "/content/game/play.html");
+  ASSERT_TRUE(audio.StartRecording());
+  StartWithTabs({"dana"});
+  ASSERT_FALSE(HasFatalFailure());
+  ClickIntoTheGame();  // a page may wait for a gesture before it plays
+  auto second_from = [&](long mark, long from) {
+    double rms = -1;
+    WaitFor([&] { return (rms = audio.Rms(mark + from, mark + from + 1000)) >= 0; }, 10s);
+    return rms;
+  };
+  ASSERT_TRUE(
+      WaitFor([&] { return audio.Rms(audio.RecordedMs() - 1000, audio.RecordedMs()) > kAudible; }, 15s))
+      << "the tone is not heard";
+
+  XDo({"key", "ctrl+q"});
+  const long muted_at = audio.RecordedMs();
+  const double muted = second_from(muted_at, 700);
+  EXPECT_LT(muted, kSilent) << "heard 700 ms after Ctrl+Q";
+
+  XDo({"key", "ctrl+q"});
+  const long unmuted_at = audio.RecordedMs();
+  const double after = second_from(unmuted_at, 1000);
+  EXPECT_GT(after, kAudible) << "not heard after the second Ctrl+Q";
+}
+
+}  // namespace
+}  // namespace ylcs
