@@ -1,6 +1,7 @@
 // The global keys with real game tabs, end to end: the launcher logs in against the stand-in
-// service on a desktop with a window manager (tests/with-desktop.sh), and the player presses the
-// keys with xdotool. What the service receives tells whether a page was loaded again; what a
+// service on the suite's display, and the player presses the keys with xdotool. (Without a window
+// manager a click moves no keyboard focus, so the test gives the focus where the player clicked,
+// as the login road does; activation and stacking are tested with stand-in tabs on openbox.) What the service receives tells whether a page was loaded again; what a
 // PulseAudio null sink records tells whether a page is heard.
 #include <gtest/gtest.h>
 
@@ -95,11 +96,15 @@ class HotkeysRoad : public ::testing::Test {
     std::this_thread::sleep_for(700ms);  // loaded and shaped
     const Geometry g = GeometryOf(page);
     Click(g.x + 290, g.y + 181);
+    XDo({"windowfocus", "--sync", std::to_string(page)});
     XDo({"type", account});
     Click(g.x + 290, g.y + 215);
+    XDo({"windowfocus", "--sync", std::to_string(page)});
     XDo({"type", "secret"});
     XDo({"key", "Return"});
-    ASSERT_TRUE(WaitFor([&] { return Requests("account=" + account) > 0; }, 30s)) << account << "'s game";
+    const bool loaded = WaitFor([&] { return Requests("account=" + account) > 0; }, 30s);
+    if (!loaded) SaveScreenshot("hotkeys-road-login-" + account);
+    ASSERT_TRUE(loaded) << account << "'s game";
   }
 
   // Starts the launcher and logs in the accounts, each in a tab of one main window.
@@ -153,6 +158,7 @@ class HotkeysRoad : public ::testing::Test {
   void ClickIntoTheGame() {
     const Geometry g = GeometryOf(main_window_);
     Click(g.x + g.width / 2, g.y + g.height / 2);
+    XDo({"windowfocus", "--sync", std::to_string(main_window_)});
   }
 
   TempHome home_;

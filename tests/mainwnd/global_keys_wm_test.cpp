@@ -284,7 +284,10 @@ TEST_F(GlobalKeysOnDesktop, WindowSwitchKeyCyclesThreeTabsOnlyWhileTheWindowShow
   XDo({"windowminimize", std::to_string(owner_)});
   ASSERT_TRUE(WaitFor([&] { return !IsMapped(owner_); }, 3s));
   forward_ctrl_tab();
-  XDo({"key", "F10"});  // restores (the window is not visible to the player)
+  // A minimised window counts as shown: the boss key hides it, and once more restores it.
+  XDo({"key", "F10"});
+  SpinFor(500ms);
+  XDo({"key", "F10"});
   ASSERT_TRUE(WaitFor([&] { return IsMapped(owner_); }, 3s));
   EXPECT_TRUE(WaitFor([&] { return ShownFrame() == seen[1]; }, 3s)) << "switched while minimised";
 
