@@ -1,10 +1,10 @@
 // The global keys with real game tabs, end to end: the launcher logs in against the stand-in
 // service on the suite's display, and the player presses the keys with xdotool. (Without a window
 // manager a click moves no keyboard focus, so the test gives the focus where the player clicked,
-// as the login road does; activation and stacking are tested with stand-in tabs on openbox.) What the service receives tells whether a page was loaded again; what a
-// PulseAudio null sink records tells whether a page is heard.
+// as the login road does; activation and stacking are tested with stand-in tabs on openbox.) What the service
+// receives tells whether a page was loaded again; what a PulseAudio null sink records tells whether a page is
+// heard.
 #include <gtest/gtest.h>
-
 
 #include <filesystem>
 #include <fstream>
