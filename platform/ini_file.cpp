@@ -56,6 +56,13 @@ std::optional<std::string> FindIniValue(const std::string& file, std::string_vie
   return std::string(stored);
 }
 
+bool HasIniSection(const std::string& file, std::string_view section) {
+  IniDocument ini;
+  if (Load(ini, file) != LoadResult::Loaded) return false;
+  const std::string section_text(section);
+  return ini.GetSectionSize(section_text.c_str()) >= 0;
+}
+
 bool IsIniFileUsable(const std::string& file) {
   IniDocument ini;
   return Load(ini, file) != LoadResult::Unreadable;

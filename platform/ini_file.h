@@ -19,6 +19,9 @@ std::string ReadIniValue(const std::string& file, std::string_view section, std:
 std::optional<std::string> FindIniValue(const std::string& file, std::string_view section,
                                         std::string_view key);
 
+// Whether the file holds the section (also an empty one).
+bool HasIniSection(const std::string& file, std::string_view section);
+
 // Whether the file is absent or can be read; false for a file that exists but cannot be read.
 bool IsIniFileUsable(const std::string& file);
 

@@ -29,6 +29,8 @@ std::string RegistryHiveFile(Hive hive) {
 
 bool CanOpenRegistryKey(Hive hive) { return IsIniFileUsable(RegistryHiveFile(hive)); }
 
+bool RegistryKeyExists(Hive hive, std::string_view key) { return HasIniSection(RegistryHiveFile(hive), key); }
+
 std::string FormatRegistryBinary(std::span<const std::uint8_t> bytes) {
   std::string text(kBinaryPrefix);
   for (std::size_t i = 0; i < bytes.size(); ++i) {

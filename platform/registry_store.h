@@ -20,6 +20,9 @@ std::string RegistryHiveFile(Hive hive);
 // but cannot be read.
 bool CanOpenRegistryKey(Hive hive);
 
+// Whether the key exists, without creating it.
+bool RegistryKeyExists(Hive hive, std::string_view key);
+
 // A value of another type, or malformed, reads as missing.
 std::optional<std::vector<std::uint8_t>> ReadRegistryBinary(Hive hive, std::string_view key,
                                                             std::string_view name);

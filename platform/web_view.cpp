@@ -81,6 +81,10 @@ double PropertyNumber(JSCValue* object, const char* name) {
 std::string WebView::DataFolder() { return DataHomeFolder() + "/Kelvo/WebData"; }
 std::string WebView::CacheFolder() { return CacheHomeFolder() + "/Kelvo/ViviVador"; }
 
+WebKitWebsiteDataManager* WebView::SharedDataManager() {
+  return webkit_web_context_get_website_data_manager(SharedContext());
+}
+
 WebView::WebView(const WebViewOptions& options, WebViewCallbacks callbacks)
     : callbacks_(std::move(callbacks)),
       cancellable_(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())),

@@ -66,6 +66,8 @@ class WebView {
   // Where the program's web data and cache live (shared by all its processes).
   static std::string DataFolder();
   static std::string CacheFolder();
+  // The website-data manager of those folders (this process's, made on first use; UI thread).
+  static WebKitWebsiteDataManager* SharedDataManager();
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);

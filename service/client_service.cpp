@@ -2,9 +2,15 @@
 
 #include <httplib.h>
 
+#include <glib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "content_store.h"
@@ -52,6 +58,49 @@ void StreamFile(httplib::Response& res, const std::string& path, std::uint64_t s
                            });
 }
 
+// Sends the release: at `rate` bytes per second when given (in twentieths of a second), and
+// ending the connection after `cut` bytes when given, although its length announced the whole.
+void StreamRelease(httplib::Response& res, const std::string& path, std::uint64_t size, std::uint64_t rate,
+                   std::optional<std::uint64_t> cut) {
+  auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+  const std::size_t paced_block =
+      rate > 0 ? static_cast<std::size_t>(std::max<std::uint64_t>(1, rate / 20)) : kStreamBlock;
+  res.set_content_provider(
+      static_cast<std::size_t>(size), "application/octet-stream",
+      [in, rate, cut, paced_block](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        std::size_t wanted = std::min({length, kStreamBlock, paced_block});
+        if (cut) {
+          if (offset >= *cut) return false;
+          wanted = std::min<std::size_t>(wanted, static_cast<std::size_t>(*cut - offset));
+        }
+        std::vector<char> block(wanted);
+        in->seekg(static_cast<std::streamoff>(offset));
+        in->read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto got = static_cast<std::size_t>(in->gcount());
+        if (got == 0 || !sink.write(block.data(), got)) return false;
+        if (rate > 0) std::this_thread::sleep_for(std::chrono::microseconds(got * 1000000 / rate));
+        return true;
+      });
+}
+
+// A copy of the program with the release's mark at its end, in the temporary folder.
+std::optional<std::string> StageReleaseFrom(const std::string& program) {
+  auto bytes = ReadFileBytes(program);
+  if (!bytes) return std::nullopt;
+  *bytes += kReleaseMark;
+  gchar* staged = nullptr;
+  const int fd = g_file_open_tmp("ylcs-release-XXXXXX", &staged, nullptr);
+  if (fd < 0) return std::nullopt;
+  close(fd);
+  std::string path = staged;
+  g_free(staged);
+  if (!g_file_set_contents(path.c_str(), bytes->data(), static_cast<gssize>(bytes->size()), nullptr)) {
+    std::remove(path.c_str());
+    return std::nullopt;
+  }
+  return path;
+}
+
 }  // namespace
 
 struct ClientService::Impl {
@@ -63,8 +112,15 @@ struct ClientService::Impl {
   httplib::Server server;
   int port = 0;
 
+  std::string staged_release;  // made from --release-from, deleted at the end
+
   Impl(ServiceOptions o, std::string v)
       : options(std::move(o)), version(std::move(v)), content(options.content_folder) {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (!staged_release.empty()) std::remove(staged_release.c_str());
+  }
 
   // The host the client asked for, as pages and configurations name this service.
   std::string HostOf(const httplib::Request& req) const {
@@ -136,7 +192,7 @@ struct ClientService::Impl {
       std::error_code error;
       const auto size = std::filesystem::file_size(options.release_file, error);
       if (options.release_file.empty() || error) return ServeContent(req, res);
-      StreamFile(res, options.release_file, size, "application/octet-stream");
+      StreamRelease(res, options.release_file, size, options.release_rate, options.release_cut);
     });
     server.Get(kNoticePath, [this](const httplib::Request& req, httplib::Response& res) {
       if (options.notice_file.empty()) return ServeContent(req, res);
@@ -163,6 +219,15 @@ bool ClientService::Prepare(std::string* error) {
   if (!impl_->log.Open(impl_->options.requests_log)) {
     *error = "cannot open the request log " + impl_->options.requests_log;
     return false;
+  }
+  if (!impl_->options.release_from.empty()) {
+    const auto staged = StageReleaseFrom(impl_->options.release_from);
+    if (!staged) {
+      *error = "cannot make a release of " + impl_->options.release_from;
+      return false;
+    }
+    impl_->staged_release = *staged;
+    impl_->options.release_file = *staged;
   }
   if (!impl_->options.release_file.empty()) {
     const auto key = VersionKeyOfFile(impl_->options.release_file, impl_->version);

@@ -11,10 +11,21 @@ const char* const kServiceUsage =
     "  --requests-log FILE append every request to FILE, one JSON line each\n"
     "  --release FILE      publish FILE as the current release of the launcher\n"
     "  --release-key KEY   publish KEY as the release's version key\n"
+    "  --release-from FILE publish a new release made of FILE with bytes of the release added\n"
+    "  --release-rate N    send the release at N bytes per second\n"
+    "  --release-cut N     end the release's answer after N bytes (its length still says all)\n"
     "  --notice FILE       publish FILE as the notice text\n"
     "  --missing PATH      answer PATH with 404 (may be repeated)\n";
 
 namespace {
+
+bool ParseCount(const std::string& text, std::uint64_t* count) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  *count = value;
+  return true;
+}
 
 bool ParsePort(const std::string& text, int* port) {
   int value = -1;
@@ -54,6 +65,19 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
       options.release_file = value;
     } else if (name == "--release-key") {
       options.release_key = value;
+    } else if (name == "--release-from") {
+      options.release_from = value;
+    } else if (name == "--release-rate" || name == "--release-cut") {
+      std::uint64_t count = 0;
+      if (!ParseCount(value, &count)) {
+        *error = "not a number of bytes: " + value;
+        return std::nullopt;
+      }
+      if (name == "--release-rate") {
+        options.release_rate = count;
+      } else {
+        options.release_cut = count;
+      }
     } else if (name == "--notice") {
       options.notice_file = value;
     } else if (name == "--missing") {

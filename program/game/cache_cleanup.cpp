@@ -1,12 +1,129 @@
 #include "program/game/cache_cleanup.h"
 
-#include "program/app/not_built.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <cerrno>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "platform/folders.h"
+#include "platform/registry_store.h"
+#include "platform/web_view.h"
 
 namespace ylcs {
 
+namespace {
+
+// The caches a cleanup clears; cookies, local storage and IndexedDB are the player's and stay.
+constexpr auto kClearedWebsiteData =
+    static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE |
+                                        WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE);
+
+struct DirCloser {
+  void operator()(DIR* dir) const {
+    if (dir) closedir(dir);
+  }
+};
+using DirPtr = std::unique_ptr<DIR, DirCloser>;
+
+// Removes one file (no folder): a read-only one first loses that mode, as the read-only attribute
+// was cleared. Its errno value on failure, else 0.
+int DeleteFile(const std::string& path, const struct stat& info) {
+  if ((info.st_mode & S_IWUSR) == 0 && !S_ISLNK(info.st_mode)) chmod(path.c_str(), info.st_mode | S_IWUSR);
+  return unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+TreeDeletion Removed(int error) { return {error == 0, error}; }
+
+// One cleanup under way: the worker that deletes, and what to tell when it is done.
+struct Cleanup {
+  std::function<void(bool)> done;
+  std::thread worker;
+  bool cache_cleared = false;
+};
+
+// On the UI thread once the worker has ended: join it and tell the caller.
+gboolean FinishCleanup(gpointer data) {
+  std::unique_ptr<Cleanup> cleanup(static_cast<Cleanup*>(data));
+  cleanup->worker.join();
+  if (cleanup->done) cleanup->done(cleanup->cache_cleared);
+  return G_SOURCE_REMOVE;
+}
+
+void StartDeletingFiles(std::unique_ptr<Cleanup> cleanup) {
+  Cleanup* running = cleanup.release();
+  running->worker = std::thread([running] {
+    ClearFlashData();
+    const std::string cache = WebView::CacheFolder();
+    // A cache folder that cannot be found is a failed cleanup; no folder is made for it.
+    struct stat info {};
+    running->cache_cleared =
+        lstat(cache.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && DeleteTree(cache).deleted;
+    g_idle_add(&FinishCleanup, running);
+  });
+}
+
+}  // namespace
+
 bool SetCacheLimit() {
-  ReportNotBuilt("the cache limit");
-  return false;
+  return RegistryKeyExists(Hive::CurrentUser, kCacheLimitKey) &&
+         WriteRegistryDword(Hive::CurrentUser, kCacheLimitKey, kCacheLimitValue, kCacheLimitKilobytes);
+}
+
+TreeDeletion DeleteTree(const std::string& folder) {
+  if (folder.empty()) return {false, ENOENT};
+  std::string base = folder;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const std::string prefix = base == "/" ? base : base + "/";
+
+  DirPtr dir(opendir(base.c_str()));
+  if (!dir) return Removed(rmdir(base.c_str()) == 0 ? 0 : errno);
+
+  int file_error = 0;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = prefix + name;
+    struct stat info {};
+    // An entry that is gone already (another cleanup took it) is as good as deleted.
+    if (lstat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) file_error = errno;
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      DeleteTree(path);  // a failure here shows when this folder cannot be removed
+    } else if (const int error = DeleteFile(path, info); error != 0) {
+      file_error = error;
+    }
+  }
+  dir.reset();
+  if (rmdir(base.c_str()) != 0 && file_error == 0) return Removed(errno);
+  return Removed(file_error);
+}
+
+std::string FlashDataFolder() {
+  const char* home = g_getenv("HOME");
+  return std::string(home ? home : g_get_home_dir()) + "/.macromedia/Flash_Player/#SharedObjects";
+}
+
+TreeDeletion ClearFlashData() { return DeleteTree(FlashDataFolder()); }
+
+void ClearBrowserData(std::function<void(bool)> done) {
+  auto cleanup = std::make_unique<Cleanup>();
+  cleanup->done = std::move(done);
+  webkit_website_data_manager_clear(
+      WebView::SharedDataManager(), kClearedWebsiteData, 0, nullptr,
+      +[](GObject* manager, GAsyncResult* result, gpointer data) {
+        // What the engine could not clear, the folder delete takes.
+        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr);
+        StartDeletingFiles(std::unique_ptr<Cleanup>(static_cast<Cleanup*>(data)));
+      },
+      cleanup.release());
 }
 
 }  // namespace ylcs

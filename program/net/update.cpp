@@ -1,17 +1,82 @@
 #include "program/net/update.h"
 
-#include "program/app/not_built.h"
+#include <cstdio>
+
+#include "platform/folders.h"
+#include "platform/http.h"
+#include "platform/ini_file.h"
+#include "platform/process.h"
+#include "platform/server_config.h"
+#include "program/app/kestrun3_app.h"
+#include "program/app/settings.h"
+#include "program/net/prgs_dlg.h"
+#include "program/net/self_replace.h"
+#include "program/net/version_key.h"
+#include "program/ui/message_box.h"
+#include "rules/app/program_files.h"
+#include "rules/net/update_rules.h"
+#include "rules/ui/dialog_results.h"
 
 namespace ylcs {
 
-bool CheckForUpdate(CKestrun3App&, bool) {
-  ReportNotBuilt("the update check");
-  return false;
+namespace {
+
+constexpr std::size_t kConfigChunkBytes = 512;
+constexpr const char* kLatestVersionMessage = "已经是最新版本，无需进行更新。";
+
+// The last configuration this process fetched: the download that follows a check uses it.
+UpdateConfig& OfferedUpdate() {
+  static UpdateConfig offered;
+  return offered;
+}
+
+}  // namespace
+
+std::optional<UpdateConfig> FetchUpdateConfig() {
+  const std::string file = ProgramFolder() + std::string(kUpdateConfigFileName);
+  FileFetch fetch;
+  fetch.chunk_size = kConfigChunkBytes;
+  // A partial file stays until the next fetch overwrites it; it is never read.
+  if (!HttpGetFile(GetServerConfig().ServiceUrl(std::string(kUpdateConfigPath)), file, fetch))
+    return std::nullopt;
+  UpdateConfig config;
+  config.key = ReadIniValue(file, kUpdateConfigSection, kUpdateKeyName, "", kVersionKeyBufferChars);
+  config.address =
+      ReadIniValue(file, kUpdateConfigSection, kUpdateAddressName, "", kUpdateAddressBufferChars);
+  std::remove(file.c_str());
+  return config;
+}
+
+bool CheckForUpdate(CKestrun3App& app, bool forced) {
+  if (!forced && (!MayCheckDaily(app.ClassifyCommandLine().mode) || !IsUpdateCheckDueNow())) return false;
+  const auto config = FetchUpdateConfig();
+  if (!config) return false;
+  OfferedUpdate() = *config;
+  if (config->key.empty()) return false;
+  // A program that cannot read its own file has no key to compare: it offers nothing rather
+  // than download on every start.
+  const auto local = VersionKey();
+  return local && !IsSameVersionKey(*local, config->key);
 }
 
 bool ReplaceExecutable(CKestrun3App&) {
-  ReportNotBuilt("the update download");
+  const std::string downloaded = ProgramFolder() + std::string(kNewProgramFileName);
+  const UpdateConfig offered = OfferedUpdate();
+  CPrgsDlg dialog;
+  dialog.SetDownload(offered.address, downloaded);
+  if (dialog.DoModal() != IDOK) {
+    std::remove(downloaded.c_str());
+    return false;
+  }
+  return SwapInProgram(downloaded, ProgramPath(), offered.key);
+}
+
+bool RunForcedUpdateCheck(CKestrun3App& app) {
+  if (CheckForUpdate(app, /*forced=*/true)) return true;
+  ShowMessageBox(0, kLatestVersionMessage, kMessageTitle, MB_OK);
   return false;
 }
+
+bool StartUpdatingProgram() { return StartDetached(UpdateArguments(ProgramPath())); }
 
 }  // namespace ylcs

@@ -1,14 +1,41 @@
 #pragma once
 // The update check and the replacement of the executable.
+//
+// The check compares the version key of the running program with the key the client service
+// publishes in its update configuration; the configuration also names the address of the new
+// program, which this process keeps for the download that follows (the `/update` start fetches
+// it only for that). The download runs under the progress dialog; the file is accepted only when
+// its digest is the published release's, and then takes the program's place in one atomic step.
+
+#include <optional>
+#include <string>
 
 namespace ylcs {
 
 class CKestrun3App;
+
+// What the update configuration published.
+struct UpdateConfig {
+  std::string key;      // the version key of the current release (may be empty)
+  std::string address;  // where its program lies (may be empty)
+};
+
+// Fetches the update configuration from the client service (through the transient
+// "ConfigYlcsKelvo.htm" beside the program, deleted after reading); nothing when it could not
+// be fetched.
+std::optional<UpdateConfig> FetchUpdateConfig();
 
 // Fetches the update configuration and tells whether another version is offered. The daily form
 // (forced = false) asks nothing outside the roles and days it is due for.
 bool CheckForUpdate(CKestrun3App& app, bool forced);
 // Downloads the offered executable and swaps it in; true when the program file was replaced.
 bool ReplaceExecutable(CKestrun3App& app);
+
+// The update item of the system menu: a check whatever the day. True when another version is
+// offered: the caller then starts the program with " /update" (StartUpdatingProgram) and closes.
+// Otherwise the player is told that this is the latest version.
+bool RunForcedUpdateCheck(CKestrun3App& app);
+// Starts the program's own file with " /update"; true when the start was made.
+bool StartUpdatingProgram();
 
 }  // namespace ylcs
