@@ -67,15 +67,22 @@ std::vector<std::string> VisibleWindows(const std::string& title) {
   return ids;
 }
 
-// The processes of this test: those whose environment names the test's home.
+std::string ExeOf(pid_t pid) {
+  std::error_code error;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+}
+
+// The launcher's processes of this test: those whose environment names the test's home (the
+// stand-in service started by the test has it too, and is left alone).
 std::vector<pid_t> ProcessesOfHome(const std::string& home) {
+  static const std::string service = fs::canonical(YLCS_SERVICE).string();
   std::vector<pid_t> pids;
   const std::string marker = "HOME=" + home;
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const pid_t pid = std::stoi(name);
-    if (pid == getpid()) continue;
+    if (pid == getpid() || ExeOf(pid) == service) continue;
     std::ifstream in(entry.path() / "environ", std::ios::binary);
     std::string variable;
     while (std::getline(in, variable, '\0')) {
@@ -86,11 +93,6 @@ std::vector<pid_t> ProcessesOfHome(const std::string& home) {
     }
   }
   return pids;
-}
-
-std::string ExeOf(pid_t pid) {
-  std::error_code error;
-  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
 }
 
 class SelfUpdateTest : public ::testing::Test {
