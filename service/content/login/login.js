@@ -39,6 +39,8 @@
       return;
     }
     say('');
+    // The portal remembers the player for a month, as a portal's login does.
+    document.cookie = 'ylcs_account=' + encodeURIComponent(account) + '; max-age=2592000; path=/';
     // The login text: S<server>服-《云岭传说》<server name>-<account>.
     const loginText = 'S' + server + '服-《' + GAME_NAME + '》' + serverName + '-' + account;
     issue('loadgame|' + loginText + '|' + gameAddress(server, account));
