@@ -47,6 +47,7 @@ bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 60s) {
 
 std::string Output(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   gchar* out = nullptr;

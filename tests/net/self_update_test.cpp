@@ -150,6 +150,7 @@ TEST_F(UpdateCheckTest, DailyCheckAsksOnlyInItsRolesAndOnDueDays) {
     std::vector<std::string> args = {"prog"};
     if (switch_text) args.emplace_back(switch_text);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     CKestrun3App app(static_cast<int>(args.size()), argv.data());

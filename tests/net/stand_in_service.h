@@ -25,6 +25,7 @@ class StandInService {
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       std::vector<char*> argv;
+      argv.reserve(args.size() + 1);
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
       ::execv(argv[0], argv.data());
