@@ -19,3 +19,9 @@ if(YLCS_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ylcs_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(YLCS_FUZZ)
+  # Coverage feedback for the harnesses' own code and everything they call in the project.
+  target_compile_options(ylcs_build_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ylcs_build_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,7 +1,5 @@
 #include "platform/http.h"
 
-#include <glib.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,8 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/http_text.h"
 #include "platform/server_config.h"
-#include "rules/base/text_buffer.h"
+#include "rules/net/http_answer.h"
 #include "rules/net/http_recipe.h"
 #include "rules/net/http_url.h"
 
@@ -120,24 +119,6 @@ struct Exchange {
   bool accepted = false;
 };
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() &&
-         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-    text.remove_suffix(1);
-  return text;
-}
-
-// The value of a "Location:" header line (name in any letter case), or nothing.
-std::optional<std::string_view> LocationValue(std::string_view line) {
-  constexpr std::string_view kName = "location:";
-  if (line.size() < kName.size()) return std::nullopt;
-  for (std::size_t i = 0; i < kName.size(); ++i) {
-    if (g_ascii_tolower(line[i]) != kName[i]) return std::nullopt;
-  }
-  return TrimBlanks(line.substr(kName.size()));
-}
-
 // The absolute form of a redirect's Location, read against the address that was asked for.
 std::optional<std::string> ResolveRedirect(CURL* easy, const std::string& location) {
   const char* current = nullptr;
@@ -174,27 +155,28 @@ std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* 
   const std::size_t bytes = size * count;
   const std::string_view line(data, bytes);
   if (exchange->headers_arrived) return bytes;  // trailers of a chunked body
-  if (line.starts_with("HTTP/")) {
-    // A new answer begins: the interim one or the redirect before it is done.
-    exchange->location.clear();
-    exchange->in_redirect = false;
-    return bytes;
+  const HeaderLine header = ClassifyHeaderLine(line);
+  switch (header.kind) {
+    case HeaderLineKind::StatusLine:
+      // A new answer begins: the interim one or the redirect before it is done.
+      exchange->location.clear();
+      exchange->in_redirect = false;
+      return bytes;
+    case HeaderLineKind::Location: exchange->location = std::string(header.location); return bytes;
+    case HeaderLineKind::Other: return bytes;
+    case HeaderLineKind::BlockEnd: break;
   }
-  if (const auto location = LocationValue(line)) {
-    exchange->location = std::string(*location);
-    return bytes;
-  }
-  // Otherwise only the blank line that ends a block of headers matters.
-  if (line != "\r\n" && line != "\n") return bytes;
 
   long status = 0;
   curl_easy_getinfo(exchange->easy, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 100 && status < 200) return bytes;  // an interim answer: the real one follows
-  if (status >= 300 && status < 400 && !exchange->location.empty()) {
-    // The HTTP stack follows this one; refusing it here ends the transfer before it connects.
-    if (!MayFollow(*exchange)) return 0;
-    exchange->in_redirect = true;
-    return bytes;
+  switch (ClassifyHeaderBlock(status, !exchange->location.empty())) {
+    case HeaderBlockKind::Interim: return bytes;  // the real answer follows
+    case HeaderBlockKind::Redirect:
+      // The HTTP stack follows this one; refusing it here ends the transfer before it connects.
+      if (!MayFollow(*exchange)) return 0;
+      exchange->in_redirect = true;
+      return bytes;
+    case HeaderBlockKind::Final: break;
   }
   exchange->headers_arrived = true;
   if (exchange->stop_after_headers) return 0;
@@ -291,23 +273,6 @@ std::optional<HttpTarget> CheckedTarget(const std::string& url, UrlCheck url_che
   return SplitHttpUrl(url);
 }
 
-// Network text is in the locale's character set; the program works in UTF-8.
-std::string TextFromBody(std::string_view body) {
-  body = body.substr(0, body.find('\0'));
-  std::string text;
-  gsize written = 0;
-  if (gchar* converted =
-          g_locale_to_utf8(body.data(), static_cast<gssize>(body.size()), nullptr, &written, nullptr)) {
-    text.assign(converted, written);
-    g_free(converted);
-  } else {
-    gchar* valid = g_utf8_make_valid(body.data(), static_cast<gssize>(body.size()));
-    text = valid;
-    g_free(valid);
-  }
-  return TruncateToBuffer(text, kTextBufferChars);
-}
-
 }  // namespace
 
 bool HttpPing(const std::string& url, TransferHandles* handles) {
@@ -340,7 +305,7 @@ std::optional<std::string> HttpGetText(const std::string& url, UrlCheck url_chec
   const CURLcode result = Perform(*target, exchange);
   // A body that ends before its Content-Length still counts as read: what arrived is the text.
   if (!exchange.accepted || (result != CURLE_OK && result != CURLE_PARTIAL_FILE)) return std::nullopt;
-  return TextFromBody(body);
+  return HttpBodyText(body);
 }
 
 bool HttpGetFile(const std::string& url, const std::string& path, const FileFetch& fetch) {

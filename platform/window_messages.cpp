@@ -51,8 +51,11 @@ bool SendClientMessage(WindowId target, const char* type, const long (&data)[5])
 }
 
 // A ClientMessage's 32-bit items as they were sent (Xlib widens them to long).
-std::uint32_t Item(const XClientMessageEvent& event, int index) {
-  return static_cast<std::uint32_t>(event.data.l[index] & 0xFFFFFFFF);
+MessageItems Items(const XClientMessageEvent& event) {
+  MessageItems items{};
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i] = static_cast<std::uint32_t>(event.data.l[i] & 0xFFFFFFFF);
+  return items;
 }
 
 }  // namespace
@@ -128,7 +131,8 @@ bool SendCopyData(WindowId target, std::uint32_t data_kind, const std::string& t
       XNextEvent(x, &event);
       if (event.type == ClientMessage && event.xclient.window == reply &&
           event.xclient.message_type == reply_type && event.xclient.format == 32) {
-        return Item(event.xclient, 0) == reply && Item(event.xclient, 1) != 0;
+        const MessageItems answer = Items(event.xclient);
+        return answer[0] == reply && answer[1] != 0;
       }
     }
     const auto left =
@@ -175,9 +179,7 @@ GdkFilterReturn MessageReceiver::Filter(GdkXEvent* xevent, GdkEvent*, gpointer d
   if (message.message_type == InternAtom(display, kPostAtom)) {
     if (message.format == 32) {
       Arrival arrival;
-      arrival.post =
-          WindowMessage{Item(message, 0), Item(message, 1), static_cast<std::int32_t>(Item(message, 2)),
-                        static_cast<pid_t>(Item(message, 3))};
+      arrival.post = DecodePost(Items(message));
       self->Queue(arrival);
     }
     return GDK_FILTER_REMOVE;
@@ -186,9 +188,10 @@ GdkFilterReturn MessageReceiver::Filter(GdkXEvent* xevent, GdkEvent*, gpointer d
     if (message.format == 32) {
       Arrival arrival;
       arrival.copy_data = true;
-      arrival.reply_window = Item(message, 0);
-      arrival.data_kind = Item(message, 1);
-      arrival.post.sender_pid = static_cast<pid_t>(Item(message, 2));
+      const CopyDataAsk ask = DecodeCopyDataAsk(Items(message));
+      arrival.reply_window = ask.reply_window;
+      arrival.data_kind = ask.data_kind;
+      arrival.post.sender_pid = ask.sender_pid;
       self->Queue(arrival);
     }
     return GDK_FILTER_REMOVE;
@@ -237,13 +240,11 @@ void MessageReceiver::AnswerCopyData(std::uint32_t reply_window, std::uint32_t k
   XMemoryPtr<unsigned char> owned(data);
   bool accepted = false;
   // Only a whole, well-formed UTF-8 text reaches the handler; anything else is answered "no".
-  if (status == Success && data != nullptr && type == InternAtom(display, "UTF8_STRING") && format == 8 &&
-      after == 0) {
-    std::string text(reinterpret_cast<const char*>(data), items);
-    if (text.find('\0') == std::string::npos &&
-        g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) && on_copy_data_) {
-      accepted = on_copy_data_(CopyDataRequest{kind, std::move(text), sender});
-    }
+  if (status == Success && data != nullptr && on_copy_data_) {
+    const CopyDataProperty property{type == InternAtom(display, "UTF8_STRING"), format, after,
+                                    std::string_view(reinterpret_cast<const char*>(data), items)};
+    if (auto text = CopyDataText(property))
+      accepted = on_copy_data_(CopyDataRequest{kind, std::move(*text), sender});
   }
   const long answer[5] = {static_cast<long>(reply_window), accepted ? 1L : 0L, 0, 0, 0};
   SendClientMessage(reply_window, kCopyDataReplyAtom, answer);

@@ -19,16 +19,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/message_payloads.h"
+
 namespace ylcs {
 
 using WindowId = std::uint32_t;
-
-struct WindowMessage {
-  std::uint32_t message = 0;
-  std::uint32_t wparam = 0;
-  std::int32_t lparam = 0;
-  pid_t sender_pid = 0;  // the process that posted it
-};
 
 struct CopyDataRequest {
   std::uint32_t data_kind = 0;  // the request's dwData

@@ -1,5 +1,6 @@
 #include "rules/notice/notice_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -90,6 +91,9 @@ bool IsNoticeExpired(std::string_view expiry, LocalDate today) {
 }
 
 std::string PopInfoToStore(std::string_view text) {
+  // Line breaks before the first line would leave nothing to find, and an empty "PopInfo" marks
+  // every notice as new: the notice could never be dismissed.
+  text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
   return std::string(text.substr(0, text.find_first_of("\r\n")));
 }
 

@@ -42,7 +42,7 @@ struct LocalDate {
 // "-", or without a second "-" in today's year, has expired.
 bool IsNoticeExpired(std::string_view expiry, LocalDate today);
 
-// What "PopInfo" keeps of an accepted notice: the text up to its first line break, which the
+// What "PopInfo" keeps of an accepted notice: its first line that is not empty, which the
 // dismissal test then finds inside the same notice again.
 std::string PopInfoToStore(std::string_view text);
 

@@ -46,6 +46,8 @@ TEST(NoticeDecision, Table) {
       {"a new text containing the old counts as old", current + "|more", current, "0", false},
       {"the old text containing the new one is new", Notice("2026-12-31", "正"), current, "0", true},
       {"a CR LF notice dismissed stays dismissed", crlf, PopInfoToStore(crlf), "0", false},
+      {"a notice after a line break dismissed stays dismissed", "\r\n" + current,
+       PopInfoToStore("\r\n" + current), "0", false},
       {"five separators are not shown", "id|2026-12-31|标题|link|正文|http://p", "", "", false},
       {"a title longer than 63 units is malformed", "id|2026-12-31|" + std::string(64, 't') + "|l|x|p|1", "",
        "", false},
@@ -60,6 +62,9 @@ TEST(NoticeDecision, PopInfoIsTheTextUpToItsFirstLineBreak) {
   EXPECT_EQ(PopInfoToStore("a|b|c\r\nsecond"), "a|b|c");
   EXPECT_EQ(PopInfoToStore("a|b|c\nsecond"), "a|b|c");
   EXPECT_EQ(PopInfoToStore("one line"), "one line");
+  // Leading line breaks are passed over: an empty PopInfo would make the notice new every time.
+  EXPECT_EQ(PopInfoToStore("\r\n\na|b\nsecond"), "a|b");
+  EXPECT_EQ(PopInfoToStore("\n\r\n"), "");
 }
 
 TEST(NoticeRecord, SevenFieldsAndTheShowings) {
