@@ -43,6 +43,23 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// Whether every value of `saved` reads back from `reread` as it is: a value the format cannot
+// carry (a line that ends its here-document early, say) would change or take others with it.
+bool ReadsBackWhole(const CSimpleIniA& saved, const CSimpleIniA& reread) {
+  CSimpleIniA::TNamesDepend sections;
+  saved.GetAllSections(sections);
+  for (const auto& section : sections) {
+    CSimpleIniA::TNamesDepend keys;
+    saved.GetAllKeys(section.pItem, keys);
+    for (const auto& key : keys) {
+      const char* value = saved.GetValue(section.pItem, key.pItem, nullptr);
+      const char* again = reread.GetValue(section.pItem, key.pItem, nullptr);
+      if (!value || !again || std::string_view(value) != again) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> FindIniValue(const std::string& file, std::string_view section,
@@ -89,12 +106,10 @@ bool WriteIniValue(const std::string& file, std::string_view section, std::strin
 
   std::string data;
   if (ini.Save(data) < 0) return false;
-  // Read what would be written: a value the format cannot carry (a line that ends the
-  // here-document early, say) must not reach the file.
+  // Read what would be written: the new value and every other one must come back as they are,
+  // or the file keeps its old contents.
   IniDocument check;
-  if (check.LoadData(data) < 0) return false;
-  const char* round_trip = check.GetValue(section_text.c_str(), key_text.c_str(), nullptr);
-  if (!round_trip || value_text != round_trip) return false;
+  if (check.LoadData(data) < 0 || !ReadsBackWhole(ini, check)) return false;
 
   data.clear();
   return SaveWhole(file, ini, data);

@@ -32,4 +32,6 @@ for dir in "$plain" "$sanitize"; do
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
     xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
 done
+echo "== fuzz (each harness briefly, so they keep building and shallow faults show)"
+YLCS_FUZZ_BUILD="$plain-fuzz" tools/fuzz.sh -t 12
 echo "All tests passed."
