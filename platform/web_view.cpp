@@ -123,6 +123,7 @@ WebView::WebView(const WebViewOptions& options, WebViewCallbacks callbacks)
                      nullptr);
   }
   g_signal_connect(view, "load-failed", G_CALLBACK(&WebView::OnLoadFailed), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(&WebView::OnWebProcessTerminated), this);
 }
 
 WebView::~WebView() {
@@ -250,6 +251,16 @@ GtkWidget* WebView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpo
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri && *uri) OpenWithDefaultHandler(uri);
   return nullptr;
+}
+
+void WebView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+  auto* self = static_cast<WebView*>(data);
+  // Whatever the reason, the page is gone; a script dialog it had open went with it.
+  if (self->open_dialog_) {
+    webkit_script_dialog_unref(self->open_dialog_);
+    self->open_dialog_ = nullptr;
+  }
+  if (self->callbacks_.on_web_process_gone) self->callbacks_.on_web_process_gone();
 }
 
 }  // namespace ylcs

@@ -41,6 +41,9 @@ struct WebViewCallbacks {
   // A navigation of the main frame failed (no server, closed port...): it never completes.
   std::function<void(const std::string& uri)> on_load_failed;
   std::function<void(const std::string& title)> on_title_changed;
+  // The engine's web process of this view died (crashed, killed, out of memory): the view shows
+  // nothing until it loads a page again, which its owner may do once this callback has returned.
+  std::function<void()> on_web_process_gone;
 };
 
 class WebView {
@@ -77,6 +80,7 @@ class WebView {
   static void OnTitleChanged(GObject*, GParamSpec*, gpointer);
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
 
   NavigationVerdict Decide(const std::string& url) const;
 

@@ -23,6 +23,7 @@ WebViewCallbacks Callbacks(const CGmWndView::Events& events,
   callbacks.navigation_rule = std::move(rule);
   callbacks.on_load_finished = events.navigate_complete;
   callbacks.on_title_changed = events.title_change;
+  callbacks.on_web_process_gone = events.page_lost;
   return callbacks;
 }
 

@@ -20,6 +20,8 @@ class CGmWndView {
   struct Events {
     std::function<void(const std::string& uri)> navigate_complete;
     std::function<void(const std::string& title)> title_change;
+    // The page's web process died; called from the engine's callback (defer lasting work).
+    std::function<void()> page_lost;
   };
 
   // `game_list` selects the look of the game list page (border and scroll bars); a game page

@@ -25,7 +25,10 @@ bool IsPlainF5(HotKey key) { return key.virtual_key == VK_F5 && key.modifiers ==
 }  // namespace
 
 CMainFrame::CMainFrame(const GameFrameStart& start)
-    : owner_window_(start.owner_window), owner_(start.owner_window), owner_alive_(start.owner_window) {
+    : owner_window_(start.owner_window),
+      owner_(start.owner_window),
+      owner_alive_(start.owner_window),
+      start_address_(start.address) {
   plug_ = gtk_plug_new(0);
   gtk_window_set_title(GTK_WINDOW(plug_), kMessageTitle);
   gtk_window_set_default_size(GTK_WINDOW(plug_), 10, 10);
@@ -40,7 +43,8 @@ CMainFrame::CMainFrame(const GameFrameStart& start)
   view_ = std::make_unique<CGmWndView>(
       start.game_list, owner_window_,
       CGmWndView::Events{[this](const std::string& uri) { OnNavigateComplete(uri); },
-                         [this](const std::string& title) { page_title_ = title; }});
+                         [this](const std::string& title) { page_title_ = title; },
+                         [this] { OnPageLost(); }});
   gtk_container_add(GTK_CONTAINER(plug_), view_->widget());
   gtk_widget_show(view_->widget());
   g_signal_connect(view_->widget(), "button-press-event", G_CALLBACK(&CMainFrame::OnButtonPress), this);
@@ -63,6 +67,7 @@ CMainFrame::CMainFrame(const GameFrameStart& start)
 CMainFrame::~CMainFrame() {
   owner_watch_.reset();
   raise_owner_.reset();
+  recover_page_.reset();
   receiver_.reset();
   if (plug_) gtk_widget_destroy(plug_);
 }
@@ -73,6 +78,29 @@ void CMainFrame::OnNavigateComplete(const std::string& uri) {
   page_address_ = uri;
   // The owner's socket decides where the frame lies; the frame only shows itself once it has a page.
   gtk_widget_show(plug_);
+}
+
+void CMainFrame::OnPageLost() {
+  // Called inside the engine's signal: the view may be loaded again only after it has returned.
+  if (recover_page_) return;
+  recover_page_.reset(g_idle_add(
+      +[](gpointer self) -> gboolean {
+        auto* frame = static_cast<CMainFrame*>(self);
+        frame->recover_page_.forget();
+        frame->RecoverPage();
+        return G_SOURCE_REMOVE;
+      },
+      this));
+}
+
+void CMainFrame::RecoverPage() {
+  // One loss may be chance (memory, a fault in a plug-in); a page that is lost again would be
+  // lost over and over, so the frame gives up and leaves a dead tab behind.
+  if (++pages_lost_ > 1) {
+    Close();
+    return;
+  }
+  view_->web().Load(page_address_.empty() ? start_address_ : page_address_);
 }
 
 void CMainFrame::LoadHotkeys() {

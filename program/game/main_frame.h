@@ -2,7 +2,8 @@
 // The game frame of a child process: one game page (or the game list page) shown inside a main
 // window of another process. The frame is an XEmbed plug: it announces its window id to the
 // owner main window, which adopts it as a tab, and it ends its own process when the owner closes
-// it or disappears.
+// it or disappears. A page whose web process dies is loaded again once; a second loss ends the
+// frame's process, and the tab stays behind as a dead tab the player can close.
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,8 @@ class CMainFrame {
   void RaiseOwner();
   void Close();
   void OnNavigateComplete(const std::string& uri);
+  void OnPageLost();
+  void RecoverPage();
 
   const std::uint32_t owner_window_;
   ForeignWindow owner_;
@@ -56,6 +59,9 @@ class CMainFrame {
   OwnerWatch owner_alive_;
   GSourceId owner_watch_;  // timer 2
   GSourceId raise_owner_;  // timer 6
+  GSourceId recover_page_;
+  const std::string start_address_;
+  int pages_lost_ = 0;
   HotKey boss_key_;
   HotKey window_switch_key_;
   HotKey sound_key_;

@@ -1,0 +1,221 @@
+#pragma once
+// The launcher's road driven from outside, for tests and benchmarks that kill its processes: start
+// it against the stand-in service, log accounts in, find its processes (by this test's HOME, as
+// window ids repeat across displays) and its tab frames (the embedded windows of the main window).
+// Needs gtk_init and the YLCS_* addresses of the stand-in service set by the caller.
+
+#include <dirent.h>
+#include <gdk/gdkx.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop_driver.h"
+#include "platform/window_messages.h"
+#include "process_driver.h"
+#include "rules/app/window_messages.h"
+#include "temp_home.h"
+
+namespace ylcs::testing {
+
+inline constexpr const char* kRoadTitle = "kelvo - 云岭传说";
+
+struct ProcessInfo {
+  pid_t pid = 0;
+  pid_t parent = 0;
+  std::string cmdline;
+};
+
+// Live processes started under this test's HOME (zombies left out). /proc is read with readdir:
+// its entries come and go while it is read.
+inline std::vector<ProcessInfo> ProcessesOfThisHome() {
+  const std::string home = std::string("HOME=") + g_getenv("HOME") + '\0';
+  std::vector<ProcessInfo> found;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return found;
+  while (const dirent* entry = readdir(proc)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || stat.compare(close, 4, ") Z ") == 0) continue;
+    const std::string environment = '\0' + ReadWholeFile("/proc/" + name + "/environ");
+    if (environment.find('\0' + home) == std::string::npos) continue;
+    ProcessInfo info;
+    info.pid = std::stoi(name);
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    rest >> state >> info.parent;
+    info.cmdline = ReadWholeFile("/proc/" + name + "/cmdline");
+    std::replace(info.cmdline.begin(), info.cmdline.end(), '\0', ' ');
+    found.push_back(info);
+  }
+  closedir(proc);
+  return found;
+}
+
+inline std::vector<pid_t> ProcessesWith(const std::string& needle) {
+  std::vector<pid_t> pids;
+  for (const ProcessInfo& p : ProcessesOfThisHome()) {
+    if (p.cmdline.find(needle) != std::string::npos) pids.push_back(p.pid);
+  }
+  std::sort(pids.begin(), pids.end());
+  return pids;
+}
+
+// The children of `parent` whose command line holds `needle` (a tab's WebKitWebProcess).
+inline std::vector<pid_t> ChildrenWith(pid_t parent, const std::string& needle) {
+  std::vector<pid_t> pids;
+  for (const ProcessInfo& p : ProcessesOfThisHome()) {
+    if (p.parent == parent && p.cmdline.find(needle) != std::string::npos) pids.push_back(p.pid);
+  }
+  return pids;
+}
+
+inline bool ProcessAlive(pid_t pid) {
+  const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  return !stat.empty() && stat.find(") Z ") == std::string::npos;
+}
+
+inline int OpenDescriptors(pid_t pid) {
+  int n = 0;
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    ++n;
+  }
+  return n;
+}
+
+// Resident memory in KiB (VmRSS), 0 when the process is gone.
+inline long ResidentKib(pid_t pid) {
+  std::istringstream lines(ReadWholeFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+inline Display* RoadDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// The game frames inside a main window: the embedded windows (they carry _XEMBED_INFO).
+inline void CollectFrames(Window window, Atom xembed, std::vector<Window>* frames) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  const Status listed = XQueryTree(RoadDisplay(), window, &root, &parent, &children, &count);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  if (!listed) return;
+  for (unsigned i = 0; i < count; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XGetWindowProperty(RoadDisplay(), children[i], XInternAtom(RoadDisplay(), "_XEMBED_INFO", False), 0, 2,
+                       False, AnyPropertyType, &type, &format, &items, &after, &data);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    if (data) XFree(data);
+    if (type != 0) {
+      frames->push_back(children[i]);
+    } else {
+      CollectFrames(children[i], xembed, frames);
+    }
+  }
+  if (children) XFree(children);
+}
+
+inline std::vector<Window> FramesOf(WindowId main) {
+  std::vector<Window> frames;
+  if (main != 0) CollectFrames(main, XInternAtom(RoadDisplay(), "_XEMBED_INFO", False), &frames);
+  return frames;
+}
+
+// The one frame of the main window that is mapped, or 0 (none, or more than one).
+inline Window ShownFrameOf(WindowId main) {
+  Window shown = 0;
+  for (Window frame : FramesOf(main)) {
+    if (IsMapped(frame)) {
+      if (shown != 0) return 0;
+      shown = frame;
+    }
+  }
+  return shown;
+}
+
+// The login page window of a login under way (the background and the page share the title).
+inline unsigned long FindLoginPage(std::chrono::milliseconds limit) {
+  unsigned long page = 0;
+  WaitFor(
+      [&] {
+        for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
+          const Geometry g = GeometryOf(id);
+          if (g.width == 888 && g.height == 518 && g.x == 353) page = id;
+        }
+        return page != 0;
+      },
+      limit);
+  return page;
+}
+
+inline WindowId FindMainWindow(std::chrono::milliseconds limit) {
+  WindowId main = 0;
+  WaitFor(
+      [&] {
+        for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
+          if (GeometryOf(id).width > 1000) main = static_cast<WindowId>(id);
+        }
+        return main != 0;
+      },
+      limit);
+  return main;
+}
+
+// Types the account and a password into the login page's form (at fixed places) and sends it.
+// Without a window manager a click moves no keyboard focus: the focus goes where the player clicked.
+inline void TypeLogin(unsigned long page, const std::string& account) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // loaded and shaped
+  const Geometry g = GeometryOf(page);
+  Click(g.x + 290, g.y + 181);
+  XDo({"windowfocus", "--sync", std::to_string(page)});
+  XDo({"type", account});
+  Click(g.x + 290, g.y + 215);
+  XDo({"windowfocus", "--sync", std::to_string(page)});
+  XDo({"type", "secret"});
+  XDo({"key", "Return"});
+}
+
+// Requests for game pages the service has logged whose line holds `text` (the page itself, not
+// the pieces it loads, whose Referer names it).
+inline int GamePageRequests(const std::string& log, const std::string& text) {
+  std::istringstream lines(ReadWholeFile(log));
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(R"("path":"/game/play.html")") != std::string::npos && line.find(text) != std::string::npos)
+      ++n;
+  }
+  return n;
+}
+
+// The small message box over the main window (a question or a refusal), or 0.
+inline unsigned long FindMessageBox(WindowId main, std::chrono::milliseconds limit) {
+  unsigned long box = 0;
+  WaitFor(
+      [&] {
+        for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
+          const Geometry g = GeometryOf(id);
+          if (id != main && g.width < 600 && g.height < 300) box = id;
+        }
+        return box != 0;
+      },
+      limit);
+  return box;
+}
+
+}  // namespace ylcs::testing
