@@ -1,6 +1,11 @@
 // Processes of the launcher that die under it, end to end against the stand-in service on the
-// suite's display: a tab's web process killed once and twice.
+// suite's display: a tab's web process killed once and twice; kills at random moments of the road
+// (YLCS_ROUNDS rounds each, 1 unless set; bench/kill_rounds.sh runs 50) and a soak of tabs opened
+// and closed, which print their figures.
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
 
 #include "road_driver.h"
 #include "stand_in_service.h"
@@ -10,6 +15,11 @@ namespace ylcs {
 namespace {
 
 using namespace ylcs::testing;
+
+int Rounds() {
+  const char* text = g_getenv("YLCS_ROUNDS");
+  return text ? std::max(1, std::atoi(text)) : 1;
+}
 
 class FaultsRoad : public ::testing::Test {
  protected:
@@ -72,6 +82,51 @@ class FaultsRoad : public ::testing::Test {
 
   bool MainAlive() const { return main_ > 0 && waitpid(main_, nullptr, WNOHANG) == 0; }
 
+  // Ends the launcher of the last round and waits until none of its processes is left.
+  void StartOver() {
+    KillProcess(main_);
+    main_ = -1;
+    main_window_ = 0;
+    WaitFor([] { return ProcessesWith("ylcskelvo").empty() && ProcessesWith("WebKit").empty(); }, 20s);
+  }
+  std::chrono::milliseconds RandomDelay(int max_ms) {
+    return std::chrono::milliseconds(std::uniform_int_distribution<int>(0, max_ms)(random_));
+  }
+  // Types bob's login into a second login (the first tab is open).
+  void StartSecondLogin() { PostWindowMessage(main_window_, WM_ADD_ACCOUNT, 1, 0); }
+  void TypeSecondLogin(const std::string& account) {
+    const unsigned long page = FindLoginPage(30s);
+    if (page != 0) TypeLogin(page, account);
+  }
+
+  // What must hold once a process of a living main window was lost: the main window and the
+  // first tab live on, every embedded frame belongs to a living tab process (a lost tab leaves
+  // none), the current tab is one of them or a dead tab showing nothing, and no window of the
+  // program is left on screen without its process.
+  void ExpectMainWindowWhole(pid_t first_tab, const std::string& round) {
+    SpinFor(1500ms);  // the owner watch (800 ms) and the socket's clean-up
+    EXPECT_TRUE(MainAlive()) << round;
+    EXPECT_TRUE(ProcessAlive(first_tab)) << round;
+    EXPECT_TRUE(IsMapped(main_window_)) << round;
+    const std::vector<pid_t> tabs = ProcessesWith(Needle());
+    const std::size_t frames = FramesOf(main_window_).size();
+    EXPECT_GE(frames, 1u) << round;
+    EXPECT_LE(frames, tabs.size()) << round << ": a frame without its process";
+    EXPECT_TRUE(OrphanWindows().empty()) << round << ": a window left without its process";
+  }
+  // What must hold once the main window's process was lost: every other process of the program
+  // ends by itself and no window of it is left.
+  void ExpectEverythingGone(const std::string& round) {
+    EXPECT_TRUE(WaitFor([] { return ProcessesWith("ylcskelvo").empty(); }, 15s))
+        << round << ": a process of the program outlived its main window";
+    EXPECT_TRUE(WaitFor([] { return ProcessesWith("WebKit").empty(); }, 15s))
+        << round << ": an engine process outlived its program";
+    EXPECT_TRUE(WaitFor([] { return VisibleWindowsNamed(kRoadTitle).empty(); }, 5s))
+        << round << ": a window left";
+  }
+
+  std::mt19937 random_{std::random_device{}()};
+
   TempHome home_;
   StandInService service_{{"--requests-log", home_.path() + "/requests.log"}};
   pid_t main_ = -1;
@@ -118,6 +173,139 @@ TEST_F(FaultsRoad, AWebProcessLostOnceReloadsTheGameAndLostTwiceLeavesADeadTabTh
   EXPECT_TRUE(WaitFor([&] { return ShownFrameOf(main_window_) == alice_frame; }, 10s));
   EXPECT_TRUE(MainAlive());
   if (HasFailure()) SaveScreenshot("faults-road-web-process");
+}
+
+// The main window's process killed while the first login page loads, while the first game
+// loads, or while a second login loads: every other process ends, no window is left.
+TEST_F(FaultsRoad, KillingTheMainWindowAtRandomMomentsLeavesNoProcessAndNoWindow) {
+  const int rounds = Rounds();
+  int survivors = 0;
+  for (int round = 0; round < rounds; ++round) {
+    StartOver();
+    const int moment = round % 3;
+    const std::string name = "main round " + std::to_string(round) + " moment " + std::to_string(moment);
+    if (moment == 0) {
+      main_ = StartProcess({YLCSKELVO, "/YlcsKelvoD"});
+      std::this_thread::sleep_for(RandomDelay(3000));
+    } else if (moment == 1) {
+      main_ = StartProcess({YLCSKELVO, "/YlcsKelvoD"});
+      const unsigned long page = FindLoginPage(30s);
+      if (page != 0) TypeLogin(page, "alice" + std::to_string(round));
+      std::this_thread::sleep_for(RandomDelay(2000));
+    } else {
+      ASSERT_NE(OpenTab("alice" + std::to_string(round)), 0) << name;
+      StartSecondLogin();
+      std::this_thread::sleep_for(RandomDelay(3000));
+    }
+    KillProcess(main_);
+    main_ = -1;
+    ExpectEverythingGone(name);
+    if (!HasFailure()) ++survivors;
+  }
+  std::cout << "main window killed: " << rounds << " rounds, " << survivors << " clean\n";
+}
+
+// A login child (of the second tab) killed while its page loads or while its game loads; a tab's
+// process killed while its game loads, while it shows, or while it is being closed; a tab's web
+// process killed while its game loads. The main window and its first tab live on, whole.
+TEST_F(FaultsRoad, KillingAChildOrItsWebProcessAtRandomMomentsLeavesTheMainWindowWhole) {
+  const int rounds = Rounds();
+  const char* victims[] = {"login child", "tab process", "web process"};
+  int clean[3] = {0, 0, 0};
+  for (int round = 0; round < rounds; ++round) {
+    for (int victim = 0; victim < 3; ++victim) {
+      StartOver();
+      const std::string name = std::string(victims[victim]) + " round " + std::to_string(round);
+      const pid_t alice = OpenTab("alice");
+      ASSERT_NE(alice, 0) << name;
+      const bool failed_before = HasFailure();
+      const std::vector<pid_t> before = ProcessesWith(Needle());
+      StartSecondLogin();
+      auto newest = [&] {
+        pid_t found = 0;
+        for (pid_t pid : ProcessesWith(Needle())) {
+          if (std::find(before.begin(), before.end(), pid) == before.end()) found = pid;
+        }
+        return found;
+      };
+      pid_t child = 0;
+      WaitFor([&] { return (child = newest()) != 0; }, 30s);
+      ASSERT_NE(child, 0) << name;
+      const int moment = round % 3;
+      if (victim == 0) {
+        if (moment != 0) TypeSecondLogin("bob");
+        std::this_thread::sleep_for(RandomDelay(moment == 0 ? 2500 : 1500));
+        kill(child, SIGKILL);
+      } else if (victim == 1) {
+        TypeSecondLogin("bob");
+        if (moment == 2) {
+          // Closing the tab from the strip: middle click, Yes, then the kill while it closes.
+          WaitFor([&] { return FramesOf(main_window_).size() == 2; }, 30s);
+          const Geometry m = GeometryOf(main_window_);
+          Click(m.x + 120 + 189 + 80, m.y + 14, 2);
+          const unsigned long question = FindMessageBox(main_window_, 20s);
+          if (question != 0) {
+            const Geometry q = GeometryOf(question);
+            Click(q.x + q.width / 2 - 30, q.y + q.height - 40);
+          }
+          std::this_thread::sleep_for(RandomDelay(400));
+        } else {
+          std::this_thread::sleep_for(RandomDelay(moment == 0 ? 1500 : 4000));
+        }
+        kill(child, SIGKILL);
+      } else {
+        TypeSecondLogin("bob");
+        pid_t web = 0;
+        WaitFor(
+            [&] {
+              return !(ChildrenWith(child, "WebKitWebProcess").empty()) &&
+                     (web = ChildrenWith(child, "WebKitWebProcess").front()) != 0;
+            },
+            30s);
+        std::this_thread::sleep_for(RandomDelay(2000));
+        if (web != 0) kill(web, SIGKILL);
+      }
+      ExpectMainWindowWhole(alice, name);
+      if (HasFailure() && !failed_before) SaveScreenshot("faults-road-" + std::to_string(victim));
+      if (!HasFailure()) ++clean[victim];
+    }
+  }
+  for (int victim = 0; victim < 3; ++victim) {
+    std::cout << victims[victim] << " killed: " << rounds << " rounds, " << clean[victim] << " clean\n";
+  }
+}
+
+// With one tab kept open, a second tab is opened, logged in and closed again, round after
+// round: the processes come back to their number, and the main window's descriptors and memory
+// stay bounded (loose bounds: the engine's caches grow at first).
+TEST_F(FaultsRoad, OpeningAndClosingASecondTabRoundAfterRoundStaysBounded) {
+  const int rounds = std::max(2, Rounds());
+  const pid_t alice = OpenTab("alice");
+  ASSERT_NE(alice, 0);
+  SpinFor(1s);
+  const std::size_t processes = ProcessesOfThisHome().size();
+  const int descriptors = OpenDescriptors(main_);
+  const long memory = ResidentKib(main_);
+  std::cout << "round processes descriptors rss_kib\n"
+            << "start " << processes << " " << descriptors << " " << memory << "\n";
+  for (int round = 0; round < rounds; ++round) {
+    const pid_t bob = OpenTab("bob");
+    ASSERT_NE(bob, 0) << round;
+    const Geometry m = GeometryOf(main_window_);
+    Click(m.x + 120 + 189 + 80, m.y + 14, 2);
+    const unsigned long question = FindMessageBox(main_window_, 20s);
+    ASSERT_NE(question, 0u) << round;
+    const Geometry q = GeometryOf(question);
+    ASSERT_TRUE(ClickUntilGone(question, q.x + q.width / 2 - 30, q.y + q.height - 40)) << round;
+    EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(bob); }, 15s)) << round;
+    EXPECT_TRUE(WaitFor([&] { return ProcessesOfThisHome().size() <= processes; }, 15s)) << round;
+    std::cout << round << " " << ProcessesOfThisHome().size() << " " << OpenDescriptors(main_) << " "
+              << ResidentKib(main_) << "\n";
+  }
+  EXPECT_TRUE(MainAlive());
+  EXPECT_TRUE(ProcessAlive(alice));
+  EXPECT_LE(OpenDescriptors(main_), descriptors + 8);
+  EXPECT_LE(ResidentKib(main_), memory + 64 * 1024);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // window ids repeat across displays) and its tab frames (the embedded windows of the main window).
 // Needs gtk_init and the YLCS_* addresses of the stand-in service set by the caller.
 
+#include <X11/Xatom.h>
 #include <dirent.h>
 #include <gdk/gdkx.h>
 #include <signal.h>
@@ -216,6 +217,32 @@ inline unsigned long FindMessageBox(WindowId main, std::chrono::milliseconds lim
       },
       limit);
   return box;
+}
+
+// The process that owns a window (_NET_WM_PID), 0 when unknown or the window is gone.
+inline pid_t WindowPid(unsigned long window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  XGetWindowProperty(RoadDisplay(), window, XInternAtom(RoadDisplay(), "_NET_WM_PID", False), 0, 1, False,
+                     XA_CARDINAL, &type, &format, &items, &after, &data);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  pid_t pid = 0;
+  if (data && items == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+// Windows of the program on screen whose process is gone.
+inline std::vector<unsigned long> OrphanWindows() {
+  std::vector<unsigned long> orphans;
+  for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
+    const pid_t pid = WindowPid(id);
+    if (pid != 0 && !ProcessAlive(pid)) orphans.push_back(id);
+  }
+  return orphans;
 }
 
 }  // namespace ylcs::testing
