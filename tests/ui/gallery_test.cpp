@@ -513,6 +513,9 @@ TEST_P(MessageBoxTest, ButtonsAnswerAndKeysDoNothing) {
   const BoxCase c = GetParam();
   const std::string text = "确定要退出账号：S3服-《云岭传说》一区-alice ?";
   for (int button = 1; button <= (c.second_answer ? 2 : 1); ++button) {
+    // The pointer away from where the box comes (the last click left it on a button), so the
+    // buttons show their normal look.
+    Xdo("mousemove 5 5");
     auto gallery = Gallery({"msgbox", std::to_string(c.type), text});
     const auto ready = gallery->WaitFor("READY msgbox", 15s);
     ASSERT_TRUE(ready);
