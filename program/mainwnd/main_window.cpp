@@ -14,11 +14,14 @@
 #include "platform/folders.h"
 #include "platform/keys.h"
 #include "platform/main_windows.h"
+#include "platform/popup_menu.h"
+#include "platform/skin_image.h"
 #include "program/app/kestrun3_app.h"
-#include "program/app/not_built.h"
 #include "program/app/settings.h"
 #include "program/game/add_account_dialog.h"
+#include "program/game/cache_cleanup.h"
 #include "program/hotkeys/setting_dlg.h"
+#include "program/net/update.h"
 #include "program/notice/pop_info_dlg.h"
 #include "program/ui/message_box.h"
 #include "rules/app/program_files.h"
@@ -40,6 +43,12 @@ constexpr unsigned kMuteTimerMs = 400;
 constexpr int kNoticeTimerId = 4;
 constexpr unsigned kNoticeDelayMs = 5000;
 constexpr std::uintptr_t kCtrlDCharacter = 4;
+// The mouse messages a tray icon reports in lParam of its callback message.
+constexpr std::intptr_t kTrayLeftButtonUp = 0x0202;
+constexpr std::intptr_t kTrayRightButtonUp = 0x0205;
+constexpr int kTrayIconSize = 32;
+// The system menu opens this far below its button.
+constexpr int kSystemMenuGap = 2;
 
 DialogTemplate MainWindowTemplate() {
   DialogTemplate t;
@@ -172,6 +181,7 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
     switch (e.action) {
       case TabAction::ToggleMaximize: ToggleMaximizeWhenPlaced(); break;
       case TabAction::StartMuteTimer: SetTimer(kMuteTimerId, kMuteTimerMs); break;
+      case TabAction::AddTrayIcon: AddTrayIcon(); break;
       case TabAction::AdoptHall:
         hall_socket_ = AdoptFrame(e.frame);
         PlaceFrame(hall_socket_);
@@ -203,9 +213,14 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
       case TabAction::StartNewWindow: StartDetached(PlainArguments(ProgramPath())); break;
       case TabAction::CloseFrame: CloseFrame(e.frame); break;
       case TabAction::ReleaseHall: ReleaseEmbeddedWindow(e.frame); break;
+      case TabAction::StopKeyListener:
+        if (key_listener_) key_listener_->Stop();
+        break;
+      case TabAction::RemoveTrayIcon: tray_.reset(); break;
       case TabAction::StopMuteTimer: KillTimer(kMuteTimerId); break;
       case TabAction::EndWindow:
-        if (key_listener_) key_listener_->Stop();
+        // Every way out ends here; the window's menus and dialogs have closed.
+        system_menu_source_.reset();
         EndDialog(IDCANCEL);
         break;
     }
@@ -477,6 +492,88 @@ void CKestrun3Dlg::LoadHotkeys() {
   sound_key_ = ReadSoundKey();
 }
 
+// --- Menus and the tray icon ------------------------------------------------------------------
+
+void CKestrun3Dlg::AddTrayIcon() {
+  if (tray_ || tabs_.shut_down()) return;
+  const GObjectPtr<GdkPixbuf> icon = LoadProgramIcon(kTrayIconSize);
+  TrayHandlers handlers;
+  // Both arrive from the main loop; they take the way of the icon's callback message.
+  handlers.activate = [this] { PostMessage(WM_TRAYICON, 1, kTrayLeftButtonUp); };
+  handlers.context_menu = [this](int x, int y) {
+    tray_menu_point_ = Point{x, y};
+    PostMessage(WM_TRAYICON, 1, kTrayRightButtonUp);
+  };
+  tray_ = std::make_unique<TrayIcon>(kMessageTitle, icon.get(), std::move(handlers));
+}
+
+void CKestrun3Dlg::ShowSystemMenuLater() {
+  // The button's click arrives inside the toolkit's event handling: the menu's own loop runs
+  // from the main loop instead.
+  if (system_menu_source_) return;
+  system_menu_source_.reset(g_idle_add(
+      +[](gpointer data) -> gboolean {
+        auto* self = static_cast<CKestrun3Dlg*>(data);
+        self->system_menu_source_.forget();
+        self->ShowSystemMenu();
+        return G_SOURCE_REMOVE;
+      },
+      this));
+}
+
+void CKestrun3Dlg::ShowSystemMenu() {
+  GdkWindow* window = gtk_widget_get_window(widget());
+  if (window == nullptr || !m_btnSystem.IsWindow()) return;
+  int origin_x = 0;
+  int origin_y = 0;
+  gdk_window_get_origin(window, &origin_x, &origin_y);
+  const Rect button = m_btnSystem.GetWindowRect();
+  RunMenu(MainMenuKind::System, origin_x + button.left, origin_y + button.bottom + kSystemMenuGap,
+          MenuCorner::TopLeft);
+}
+
+void CKestrun3Dlg::ShowTrayMenu() {
+  Point at{};
+  if (tray_menu_point_) {
+    at = *tray_menu_point_;
+  } else {
+    PointerPosition(at.x, at.y);
+  }
+  tray_menu_point_.reset();
+  RunMenu(MainMenuKind::Tray, at.x, at.y, MenuCorner::BottomRight);
+}
+
+void CKestrun3Dlg::RunMenu(MainMenuKind kind, int x, int y, MenuCorner corner) {
+  if (menu_open_ || tabs_.shut_down()) return;
+  menu_open_ = true;
+  const int chosen = TrackPopupMenu(MainMenuItems(kind, FormatHotKey(ReadBossKey())), x, y, corner);
+  menu_open_ = false;
+  OnMenuCommand(chosen);
+}
+
+void CKestrun3Dlg::OnMenuCommand(int id) {
+  switch (id) {
+    case kMenuRefresh: PostMessage(WM_KEYDOWN, VK_F5, kSynthesizedMarker); break;
+    case kMenuHideOrRestore: HideOrRestore(); break;
+    case kMenuClearCache:
+      // Nobody waits for the cleanup: the player is told at once.
+      ClearBrowserData();
+      ShowMessageBox(0, kCacheClearedMessage, kMessageTitle, MB_OK);
+      break;
+    case kMenuUpdate: RequestUpdate(); break;
+    case kMenuSettings: RunSettingsDialog(); break;
+    case kMenuExit: Apply(tabs_.Shutdown()); break;
+    default: break;  // the version line, or no choice
+  }
+}
+
+void CKestrun3Dlg::RequestUpdate() {
+  // The check tells the player itself when there is nothing new.
+  if (!RunForcedUpdateCheck(app_)) return;
+  StartUpdatingProgram();
+  Apply(tabs_.Shutdown());
+}
+
 void CKestrun3Dlg::OnCancel() { Apply(tabs_.CloseWindow()); }
 
 void CKestrun3Dlg::ApplyMinimumSize() {
@@ -533,6 +630,11 @@ std::intptr_t CKestrun3Dlg::WindowProc(unsigned message, std::uintptr_t wparam, 
   switch (message) {
     case WM_ADD_ACCOUNT: OnAddAccount(wparam); return 0;
     case WM_HOTKEYS_CHANGED: LoadHotkeys(); return 0;
+    case WM_TRAYICON:
+      if (lparam == kTrayLeftButtonUp) HideOrRestore();
+      if (lparam == kTrayRightButtonUp) PostMessage(WM_SHOW_TRAYMENU, 0, 0);
+      return 0;
+    case WM_SHOW_TRAYMENU: ShowTrayMenu(); return 0;
     default: return CDlgEx::WindowProc(message, wparam, lparam);
   }
 }
@@ -541,7 +643,7 @@ bool CKestrun3Dlg::OnCommand(int id, unsigned code) {
   switch (id) {
     case kHideButtonId: HideOrRestore(); return true;
     case kSoundButtonId: ToggleMute(); return true;
-    case kSystemButtonId: ReportNotBuilt("the system menu"); return true;
+    case kSystemButtonId: ShowSystemMenuLater(); return true;
     case kAddAccountLinkId: ShowAddAccountPrompt(); return true;
     default: return CDlgEx::OnCommand(id, code);
   }

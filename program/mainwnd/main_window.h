@@ -11,7 +11,9 @@
 #include "platform/global_key_listener.h"
 #include "platform/handles.h"
 #include "platform/process.h"
+#include "platform/tray_icon.h"
 #include "platform/window_messages.h"
+#include "program/mainwnd/main_menus.h"
 #include "program/ui/btn_ex.h"
 #include "program/ui/dlg_ex.h"
 #include "program/ui/static_ex.h"
@@ -85,6 +87,15 @@ class CKestrun3Dlg : public CDlgEx {
   void ToggleMute();
   void LoadHotkeys();
 
+  // The menus, each shown from the main loop and acted on once it has closed.
+  void ShowSystemMenuLater();
+  void ShowSystemMenu();
+  void ShowTrayMenu();
+  void RunMenu(MainMenuKind kind, int x, int y, MenuCorner corner);
+  void OnMenuCommand(int id);
+  void RequestUpdate();
+  void AddTrayIcon();
+
   // The global keys: the boss key and the sound key, whatever application has the focus.
   void OnGlobalKeyDown(int virtual_key, int modifiers);
   // The modifier bits of a key message that carries no key event (forwarded by a game frame).
@@ -148,6 +159,10 @@ class CKestrun3Dlg : public CDlgEx {
   // The last key the listener saw go down, with the modifiers held at that moment.
   int last_global_key_ = 0;
   int last_global_modifiers_ = 0;
+  std::unique_ptr<TrayIcon> tray_;
+  std::optional<Point> tray_menu_point_;  // where the tray host asked for the menu
+  bool menu_open_ = false;
+  GSourceId system_menu_source_;
   CSettingDlg* menu_settings_ = nullptr;  // the settings dialog while the menu runs it
   GSourceId end_menu_settings_;
   int last_width_ = 0;

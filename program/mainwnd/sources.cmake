@@ -1,3 +1,4 @@
 target_sources(ylcs_program PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/main_menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
 )

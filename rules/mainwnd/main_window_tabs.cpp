@@ -11,6 +11,7 @@ TabEffects MainWindowTabs::FrameReady(std::uint32_t frame, bool hall, pid_t chil
   if (tabs_.count() == 0) {
     effects.push_back({TabAction::ToggleMaximize});
     effects.push_back({TabAction::StartMuteTimer});
+    effects.push_back({TabAction::AddTrayIcon});
   }
   if (hall) {
     hall_ = frame;
@@ -87,9 +88,11 @@ TabEffects MainWindowTabs::Shutdown() {
   shut_down_ = true;
   TabEffects effects{{TabAction::TerminateLogin}};
   login_stored_ = false;
+  effects.push_back({TabAction::StopKeyListener});
   for (const GameTab& tab : tabs_.tabs()) effects.push_back({TabAction::CloseFrame, tab.frame});
   // The hall frame ends by itself once this window is gone; it only must not go down with it.
   if (hall_ != 0) effects.push_back({TabAction::ReleaseHall, hall_});
+  effects.push_back({TabAction::RemoveTrayIcon});
   effects.push_back({TabAction::StopMuteTimer});
   effects.push_back({TabAction::EndWindow});
   return effects;

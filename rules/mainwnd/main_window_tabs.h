@@ -19,6 +19,7 @@ namespace ylcs {
 enum class TabAction {
   ToggleMaximize,      // the program's own maximise (the first frame of the window)
   StartMuteTimer,      // the 400 ms mute broadcast
+  AddTrayIcon,         // the notification-area icon (the first frame of the window)
   AdoptHall,           // frame: the hall frame, adopted and placed
   HideFrames,          // hide every tab and the hall
   AdoptTab,            // frame: adopt as a new tab
@@ -37,6 +38,8 @@ enum class TabAction {
   StartNewWindow,      // start the program again: a further main window
   CloseFrame,          // frame: ask it to close and give it back to the desktop, drop its socket
   ReleaseHall,         // frame: give the hall frame back to the desktop
+  StopKeyListener,     // the global keys are no longer heard
+  RemoveTrayIcon,
   StopMuteTimer,
   EndWindow,  // end the main window's run
 };
@@ -75,6 +78,8 @@ class MainWindowTabs {
   // The system close command: `cancelled_login` when a login child gave up. Nothing when the
   // window's own handling (the question) should follow.
   std::optional<TabEffects> SystemClose(bool cancelled_login);
+  // The one way out: the login ended, the keys let go, every tab closed, the tray icon removed,
+  // the window ended. Every further call: nothing.
   TabEffects Shutdown();
 
   GameTabs& tabs() { return tabs_; }

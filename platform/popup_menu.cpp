@@ -1,0 +1,66 @@
+#include "platform/popup_menu.h"
+
+#include "platform/handles.h"
+
+namespace ylcs {
+
+namespace {
+
+struct Tracking {
+  GMainLoop* loop = nullptr;
+  int chosen = 0;
+};
+
+void OnItemActivate(GtkMenuItem* item, gpointer data) {
+  static_cast<Tracking*>(data)->chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "ylcs-menu-id"));
+}
+
+void OnMenuDeactivate(GtkMenuShell*, gpointer data) {
+  // The item's activation follows the shell's deactivation in the same dispatch: the loop ends
+  // after both.
+  g_main_loop_quit(static_cast<Tracking*>(data)->loop);
+}
+
+}  // namespace
+
+int TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y, MenuCorner corner) {
+  GdkWindow* root = gdk_get_default_root_window();
+  if (root == nullptr || items.empty()) return 0;
+  GtkWidget* menu = gtk_menu_new();
+  g_object_ref_sink(menu);
+  GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
+  Tracking tracking{loop.get(), 0};
+  for (const PopupMenuItem& item : items) {
+    GtkWidget* widget =
+        item.text.empty() ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.text.c_str());
+    if (!item.text.empty()) {
+      g_object_set_data(G_OBJECT(widget), "ylcs-menu-id", GINT_TO_POINTER(item.id));
+      g_signal_connect(widget, "activate", G_CALLBACK(OnItemActivate), &tracking);
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+    gtk_widget_show(widget);
+  }
+  g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDeactivate), &tracking);
+  // Placed as asked, and only moved (never flipped) when it would leave the screen.
+  g_object_set(menu, "anchor-hints", GDK_ANCHOR_SLIDE | GDK_ANCHOR_RESIZE, nullptr);
+  const GdkRectangle point{x, y, 1, 1};
+  const bool top_left = corner == MenuCorner::TopLeft;
+  gtk_menu_popup_at_rect(GTK_MENU(menu), root, &point, GDK_GRAVITY_NORTH_WEST,
+                         top_left ? GDK_GRAVITY_NORTH_WEST : GDK_GRAVITY_SOUTH_EAST, nullptr);
+  // A menu that could not take the pointer and keyboard closes at once, without an answer.
+  if (gtk_widget_get_visible(menu)) g_main_loop_run(loop.get());
+  gtk_widget_destroy(menu);
+  g_object_unref(menu);
+  return tracking.chosen;
+}
+
+void PointerPosition(int& x, int& y) {
+  x = 0;
+  y = 0;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer) gdk_device_get_position(pointer, nullptr, &x, &y);
+}
+
+}  // namespace ylcs
