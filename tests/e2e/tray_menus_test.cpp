@@ -137,7 +137,8 @@ class TrayMenus : public ::testing::Test {
         [&] {
           for (unsigned long id : VisibleWindowsNamed(kTitle)) {
             const Geometry g = GeometryOf(id);
-            if (g.width == 888 && g.height == 518) page = id;
+            // The page, not the background of the same size behind it at the owner's origin.
+            if (g.width == 888 && g.height == 518 && g.x == 353) page = id;
           }
           return page != 0;
         },
