@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -111,7 +112,7 @@ class TrayMenus : public ::testing::Test {
     std::ofstream(folder_ + "Statistic.ini") << "[YlcsKelvo]\nShortKey=0,121\n";
     tray_ =
         StartProcess({"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-                      "--width", "96", "--height", "32", "--SetDockType", "true", "--transparent", "false"});
+                      "--width", "96", "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false"});
     ASSERT_TRUE(WaitFor([&] { return TrayWindow() != 0; }, 20s)) << "trayer did not show";
   }
   void TearDown() override {
@@ -251,9 +252,13 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
   Window menu = OpenMenu(icon_x, icon_y, 3);
   ASSERT_NE(menu, 0u) << "no tray menu";
   SaveScreenshot("tray-menu");
+  // Its bottom-right corner at the pointer, as far as the work area lets it: a menu never
+  // covers the panel the tray stands in.
   Box box = BoxOf(menu);
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
   EXPECT_NEAR(box.x + box.width, icon_x, 3);
-  EXPECT_NEAR(box.y + box.height, icon_y, 3);
+  EXPECT_NEAR(box.y + box.height, std::min(icon_y, area.y + area.height), 3);
   XDo({"key", "Escape"});
   EXPECT_TRUE(WaitFor([&] { return !IsMapped(menu); }, 5s));
 
@@ -289,9 +294,9 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
         << "no message after item " << downs;
     SaveScreenshot("system-menu-message-" + std::to_string(downs));
     if (!boxes.empty()) {
-      XDo({"windowactivate", "--sync", std::to_string(boxes[0])});
-      XDo({"key", "Return"});
-      EXPECT_TRUE(WaitFor([&] { return NewMessageBoxes(before).empty(); }, 10s));
+      // A message box takes no keys: its button is clicked.
+      const Geometry b = GeometryOf(boxes[0]);
+      EXPECT_TRUE(ClickUntilGone(boxes[0], b.x + b.width / 2, b.y + b.height - 40));
     }
   }
 
