@@ -110,9 +110,9 @@ class TrayMenus : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     std::filesystem::copy_file(YLCSKELVO, folder_ + "ylcskelvo");
     std::ofstream(folder_ + "Statistic.ini") << "[YlcsKelvo]\nShortKey=0,121\n";
-    tray_ =
-        StartProcess({"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-                      "--width", "96", "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false"});
+    tray_ = StartProcess({"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                          "--width", "96", "--height", "32", "--SetDockType", "true", "--SetPartialStrut",
+                          "true", "--transparent", "false"});
     ASSERT_TRUE(WaitFor([&] { return TrayWindow() != 0; }, 20s)) << "trayer did not show";
   }
   void TearDown() override {
