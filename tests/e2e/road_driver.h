@@ -181,7 +181,8 @@ inline WindowId FindMainWindow(std::chrono::milliseconds limit) {
 // Types the account and a password into the login page's form (at fixed places) and sends it.
 // Without a window manager a click moves no keyboard focus: the focus goes where the player clicked.
 inline void TypeLogin(unsigned long page, const std::string& account) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // loaded and shaped
+  // Loaded, shaped and its script running: a sanitizer build on a loaded machine takes its time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
   const Geometry g = GeometryOf(page);
   Click(g.x + 290, g.y + 181);
   XDo({"windowfocus", "--sync", std::to_string(page)});

@@ -40,7 +40,10 @@ TEST_F(MainWindow, TabsFromFirstFrameToLastClose) {
   XDo({"mousemove", std::to_string(g.x + g.width / 2), std::to_string(g.y + 300)});
   for (int i = 0; i < 3; ++i) {
     const auto [x, y] = TabPoint(i, 8, 20);
-    EXPECT_EQ(ScreenPixel(x, y), SkinPixel(140, (i == 2 ? 2 : 0) * kTabWidth + 8, 17)) << "tab " << i;
+    // Awaited: a slow build paints the strip a moment after the pointer moved away.
+    const Rgb8 look = SkinPixel(140, (i == 2 ? 2 : 0) * kTabWidth + 8, 17);
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(x, y) == look; }, 5s))
+        << "tab " << i << ": " << ScreenPixel(x, y);
   }
   const auto [after_x, after_y] = TabPoint(3, 8, 20);
   EXPECT_NE(ScreenPixel(after_x, after_y), SkinPixel(140, 8, 17));
