@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string decoded;
   if (DecodeLoginText(url, decoded)) {
-    fuzz::Require(url.size() < 256);
+    // Only a text with "%" goes through the 256-byte buffer; one without is taken as it stands.
+    fuzz::Require(url.find('%') == std::string_view::npos || url.size() < 256);
     SplitLoginText(decoded);
   }
   SplitLoginText(url);
