@@ -135,7 +135,6 @@ WebView::~WebView() {
 
 void WebView::Load(const std::string& url) { webkit_web_view_load_uri(view_.get(), url.c_str()); }
 void WebView::Reload() { webkit_web_view_reload(view_.get()); }
-void WebView::SetMuted(bool muted) { webkit_web_view_set_is_muted(view_.get(), muted ? TRUE : FALSE); }
 
 std::string WebView::uri() const {
   const char* uri = webkit_web_view_get_uri(view_.get());

@@ -58,7 +58,6 @@ class WebView {
 
   void Load(const std::string& url);
   void Reload();
-  void SetMuted(bool muted);
   std::string uri() const;
   std::string title() const;
   // Closes a page's alert or confirmation box that is still open; false when there is none.

@@ -3,7 +3,6 @@
 #include <gtk/gtkx.h>
 
 #include "platform/server_config.h"
-#include "program/app/not_built.h"
 #include "program/app/settings.h"
 #include "program/extras/favorites_opener.h"
 #include "program/extras/sound_muting.h"
