@@ -4,26 +4,19 @@
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
+#include "platform/x11_trap.h"
+
 namespace ylcs {
 
 namespace {
 
-Display* GdkXDisplay() {
-  GdkDisplay* display = gdk_display_get_default();
-  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return nullptr;
-  return GDK_DISPLAY_XDISPLAY(display);
-}
-
-// Runs `call` (which answers whether Xlib reported success) with X errors trapped; the trap's pop
-// waits for the server, so errors of requests without a reply are caught too.
+// Runs `call` (which answers whether Xlib reported success) with X errors trapped.
 template <typename Call>
 bool Trapped(std::uint32_t id, Call call) {
   Display* x = GdkXDisplay();
   if (x == nullptr || id == 0) return false;
-  GdkDisplay* display = gdk_display_get_default();
-  gdk_x11_display_error_trap_push(display);
-  const bool succeeded = call(x);
-  return gdk_x11_display_error_trap_pop(display) == 0 && succeeded;
+  bool succeeded = false;
+  return WithoutXErrors([&] { succeeded = call(x); }) && succeeded;
 }
 
 }  // namespace

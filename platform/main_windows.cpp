@@ -5,28 +5,13 @@
 #include <unistd.h>
 
 #include "platform/x11_handles.h"
+#include "platform/x11_trap.h"
 
 namespace ylcs {
 
 namespace {
 
 constexpr const char* kMarkerAtom = "_YLCS_MAIN_WINDOW";
-
-// GDK's connection: finding runs on the UI thread.
-Display* GdkXDisplay() {
-  GdkDisplay* display = gdk_display_get_default();
-  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return nullptr;
-  return GDK_DISPLAY_XDISPLAY(display);
-}
-
-// Runs `call` with X errors trapped; true when none occurred.
-template <typename Call>
-bool WithoutXErrors(Call call) {
-  GdkDisplay* display = gdk_display_get_default();
-  gdk_x11_display_error_trap_push(display);
-  call();
-  return gdk_x11_display_error_trap_pop(display) == 0;
-}
 
 // A window-list property (32-bit items of type `type`) of `window`; empty when absent or on error.
 std::vector<Window> ReadWindowList(Display* display, Window window, const char* name, Atom type) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/x11_handles.h"
+#include "platform/x11_trap.h"
 #include "rules/app/window_messages.h"
 
 namespace ylcs {
@@ -17,21 +18,6 @@ constexpr const char* kCopyDataAtom = "_YLCS_COPYDATA";
 constexpr const char* kCopyDataReplyAtom = "_YLCS_COPYDATA_REPLY";
 constexpr const char* kCopyDataTextAtom = "_YLCS_COPYDATA_TEXT";
 constexpr const char* kReceiverAtom = "_YLCS_RECEIVER";
-
-Display* GdkXDisplay() {
-  GdkDisplay* display = gdk_display_get_default();
-  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return nullptr;
-  return GDK_DISPLAY_XDISPLAY(display);
-}
-
-// Runs `call` with X errors trapped on GDK's connection; true when no error occurred.
-template <typename Call>
-bool WithoutXErrors(Call call) {
-  GdkDisplay* display = gdk_display_get_default();
-  gdk_x11_display_error_trap_push(display);
-  call();
-  return gdk_x11_display_error_trap_pop(display) == 0;
-}
 
 Atom InternAtom(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
