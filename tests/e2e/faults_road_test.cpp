@@ -209,11 +209,9 @@ TEST_F(FaultsRoad, KillingTheMainWindowAtRandomMomentsLeavesNoProcessAndNoWindow
 // process killed while its game loads, while it shows, or while it is being closed; a tab's web
 // process killed while its game loads. The main window and its first tab live on, whole.
 TEST_F(FaultsRoad, KillingAChildOrItsWebProcessAtRandomMomentsLeavesTheMainWindowWhole) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Tabs of the real program under the sanitizers outrun this test's timing on a small
-  // machine; the plain build runs it.
-  GTEST_SKIP() << "timing of the plain build only";
-#endif
+  // Each round logs in anew several times: a run of its own (bench/kill_rounds.sh sets the
+  // rounds), kept out of the suite, whose machine's load decides how fast a login page answers.
+  if (g_getenv("YLCS_ROUNDS") == nullptr) GTEST_SKIP() << "run by bench/kill_rounds.sh";
   const int rounds = Rounds();
   const char* victims[] = {"login child", "tab process", "web process"};
   int clean[3] = {0, 0, 0};

@@ -358,7 +358,16 @@ TEST(DialogLayer, MessageBoxCentredOnItsOwnerWindowId) {
   CScriptedDlg owner(t);
   ASSERT_TRUE(owner.Create());
   owner.MoveWindow({500, 300, 900, 600}, false);
-  for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
+  // The box reads the owner's place from the X server: wait until the server has it there.
+  for (int i = 0; i < 300; ++i) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(owner.widget()), &x, &y);
+    if (x == 500 && y == 300) break;
+    g_usleep(10000);
+  }
   struct Seen {
     int x = 0, y = 0, w = 0, h = 0;
   } seen;
