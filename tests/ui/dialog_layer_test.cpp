@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foreign_window.h"
 #include "program/ui/btn_ex.h"
 #include "program/ui/controls.h"
 #include "program/ui/dialog.h"
@@ -362,10 +363,9 @@ TEST(DialogLayer, MessageBoxCentredOnItsOwnerWindowId) {
   for (int i = 0; i < 300; ++i) {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(owner.widget()), &x, &y);
-    if (x == 500 && y == 300) break;
+    // As the box asks the server for it.
+    const std::optional<Rect> place = ForeignWindow(owner.GetSafeXid()).ClientRect();
+    if (place && *place == Rect{500, 300, 900, 600}) break;
     g_usleep(10000);
   }
   struct Seen {
