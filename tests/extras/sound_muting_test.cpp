@@ -4,7 +4,9 @@
 #include "program/extras/sound_muting.h"
 
 #include <gtest/gtest.h>
+
 #include <gtk/gtk.h>
+#include <algorithm>
 
 #include <chrono>
 #include <memory>
@@ -72,13 +74,15 @@ TEST_P(SoundMutingTest, PageIsSilentFrom700MsAfterMutingAndAudibleAgainAfterUnmu
   ASSERT_TRUE(WaitFor([&] { return audio_.RecordedMs() > muted_at + 2000; }));
   const long unmuted_at = audio_.RecordedMs();
   SetSoundMuted(view_->view(), false);
-  ASSERT_TRUE(WaitFor([&] { return audio_.RecordedMs() > unmuted_at + 3000; }));
+  ASSERT_TRUE(WaitFor([&] { return audio_.RecordedMs() > unmuted_at + 5000; }, 20s));
 
   const double before = SecondAfter(muted_at, -1000);
   const double muted = SecondAfter(muted_at, 700);
   // Only the silence has a bound; a media pipeline may take a moment longer to play again on a
-  // loaded machine, so the sound is looked for in the third second after unmuting.
-  const double after = SecondAfter(unmuted_at, 2000);
+  // loaded machine (seconds under the sanitizers), so the sound is looked for in the third to
+  // fifth second after unmuting.
+  const double after =
+      std::max({SecondAfter(unmuted_at, 2000), SecondAfter(unmuted_at, 3000), SecondAfter(unmuted_at, 4000)});
   RecordProperty("rms_before", std::to_string(before));
   RecordProperty("rms_muted", std::to_string(muted));
   RecordProperty("rms_after", std::to_string(after));
