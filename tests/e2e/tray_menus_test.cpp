@@ -177,7 +177,7 @@ class TrayMenus : public ::testing::Test {
     std::istringstream lines(ReadWholeFile(home_.path() + "/requests.log"));
     int n = 0;
     for (std::string line; std::getline(lines, line);) {
-      if (line.find("/game/play.html") != std::string::npos) ++n;
+      if (line.find(R"("path":"/game/play.html")") != std::string::npos) ++n;
     }
     return n;
   }
