@@ -91,11 +91,7 @@ TEST_P(SoundMutingTest, PageIsSilentFrom700MsAfterMutingAndAudibleAgainAfterUnmu
   EXPECT_GT(before, kAudible) << "not heard before muting";
   EXPECT_GE(muted, 0.0);
   EXPECT_LT(muted, kSilent) << "heard 700 ms after muting";
-  // An <audio> element at times stays silent after unmuting (seen on this machine, not yet
-  // understood); until that is mended, the return of the sound is held to for Web Audio only.
-  if (std::string(GetParam()) != "audio") {
-    EXPECT_GT(after, kAudible) << "not heard after unmuting";
-  }
+  EXPECT_GT(after, kAudible) << "not heard after unmuting";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSoundSource, SoundMutingTest, ::testing::Values("webaudio", "audio"));
