@@ -389,6 +389,7 @@ TEST_F(StatusNotifier, WithoutAWatcherTheIconStandsInTheX11TrayUntilOneComes) {
   watcher_->Stop();
   EXPECT_TRUE(WaitFor([&] { return TrayIcons().size() == 1; }, 30s))
       << "the icon did not come back to the tray";
+  EXPECT_EQ(waitpid(main_, nullptr, WNOHANG), 0) << "the program ended";
   if (HasFailure()) SaveScreenshot("status-notifier-x11-failed");
 }
 
