@@ -1,0 +1,222 @@
+#pragma once
+// The launcher on a desktop of its own, driven as a player drives it: a copy of the program in a
+// test home, started against the stand-in service and logged in by typing into the login page;
+// the pop-up menus it shows (override-redirect windows) and the icons an X11 tray host holds.
+// Needs gtk_init first.
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop_driver.h"
+#include "process_driver.h"
+#include "stand_in_service.h"
+#include "temp_home.h"
+
+namespace ylcs::testing {
+
+inline constexpr const char* kLauncherTitle = "kelvo - 云岭传说";
+
+inline Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// Windows of other processes come and go while the test looks at them.
+struct XErrorTrap {
+  XErrorTrap() { gdk_x11_display_error_trap_push(gdk_display_get_default()); }
+  ~XErrorTrap() { gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default()); }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+};
+
+inline bool HasProperty(Window window, const char* name) {
+  const XErrorTrap trap;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(XDisplay(), window, XInternAtom(XDisplay(), name, False), 0, 2, False, AnyPropertyType,
+                     &type, &format, &items, &after, &data);
+  if (data) XFree(data);
+  return type != 0;
+}
+
+// The windows below `window` that carry _XEMBED_INFO: the icons a tray host holds.
+inline void CollectEmbedded(Window window, std::vector<Window>* found) {
+  const XErrorTrap trap;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(XDisplay(), window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    if (HasProperty(children[i], "_XEMBED_INFO")) {
+      found->push_back(children[i]);
+    } else {
+      CollectEmbedded(children[i], found);
+    }
+  }
+  if (children) XFree(children);
+}
+
+// The mapped override-redirect windows at the top of the screen: pop-up menus among them.
+inline std::set<Window> PopUps() {
+  const XErrorTrap trap;
+  std::set<Window> popups;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(XDisplay(), DefaultRootWindow(XDisplay()), &root, &parent, &children, &count))
+    return popups;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(XDisplay(), children[i], &a) && a.override_redirect &&
+        a.map_state == IsViewable && a.width > 20 && a.height > 20) {
+      popups.insert(children[i]);
+    }
+  }
+  if (children) XFree(children);
+  return popups;
+}
+
+// The pop-up that came since `before`, waited for up to `limit`; 0 when none came.
+inline Window NewPopUp(const std::set<Window>& before, std::chrono::milliseconds limit) {
+  Window found = 0;
+  WaitFor(
+      [&] {
+        for (Window w : PopUps()) {
+          if (!before.contains(w)) found = w;
+        }
+        return found != 0;
+      },
+      limit);
+  return found;
+}
+
+// The XEmbed tray host trayer as a panel at the bottom right of the screen.
+inline pid_t StartTrayer() {
+  return StartProcess({"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                       "--width", "96", "--height", "32", "--SetDockType", "true", "--SetPartialStrut",
+                       "true", "--transparent", "false"});
+}
+
+// trayer's window once it shows, else 0.
+inline Window TrayWindow() {
+  for (unsigned long id : VisibleWindowsNamed("panel")) return id;
+  return 0;
+}
+
+// The icons shown in trayer's window.
+inline std::vector<Window> TrayIcons() {
+  std::vector<Window> icons;
+  const Window tray = TrayWindow();
+  if (tray != 0) CollectEmbedded(tray, &icons);
+  std::erase_if(icons, [](Window w) { return !IsMapped(w); });
+  return icons;
+}
+
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+inline Box BoxOf(Window window) {
+  const XErrorTrap trap;
+  XWindowAttributes a{};
+  Window child = 0;
+  int x = 0, y = 0;
+  XGetWindowAttributes(XDisplay(), window, &a);
+  XTranslateCoordinates(XDisplay(), window, DefaultRootWindow(XDisplay()), 0, 0, &x, &y, &child);
+  return {x, y, a.width, a.height};
+}
+
+// The home the launcher runs in, its copy of the program there, and the stand-in service it
+// talks to (its requests logged in the home). Processes started later find both through the
+// environment.
+class LauncherHome {
+ public:
+  LauncherHome()
+      : folder_(home_.path() + "/program/"), service_({"--requests-log", home_.path() + "/requests.log"}) {
+    g_setenv("XDG_RUNTIME_DIR", home_.path().c_str(), TRUE);
+    g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
+    g_setenv("YLCS_LOGIN_HOST", service_.host().c_str(), TRUE);
+    g_setenv("YLCS_GAMEHALL_URL", service_.Url("/").c_str(), TRUE);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(YLCSKELVO, folder_ + "ylcskelvo");
+  }
+  LauncherHome(const LauncherHome&) = delete;
+  LauncherHome& operator=(const LauncherHome&) = delete;
+
+  bool service_up() const { return service_.port() != 0; }
+  const std::string& path() const { return home_.path(); }
+  // The program's folder, with a slash at the end.
+  const std::string& folder() const { return folder_; }
+  // The main window once LogIn has found it.
+  unsigned long main_window() const { return main_window_; }
+
+  pid_t Start() { return StartProcess({folder_ + "ylcskelvo", "/YlcsKelvoD"}); }
+
+  unsigned long LoginPage() const {
+    unsigned long page = 0;
+    WaitFor(
+        [&] {
+          for (unsigned long id : VisibleWindowsNamed(kLauncherTitle)) {
+            const Geometry g = GeometryOf(id);
+            // The page, not the background of the same size behind it at the owner's origin.
+            if (g.width == 888 && g.height == 518 && g.x == 353) page = id;
+          }
+          return page != 0;
+        },
+        30s);
+    return page;
+  }
+
+  // Types the account and a password into the login page and waits for the game page and the
+  // main window. `on_login_page` runs while the page shows, loaded, before anything is typed.
+  void LogIn(const std::string& account, const std::function<void()>& on_login_page = {}) {
+    const unsigned long page = LoginPage();
+    ASSERT_NE(page, 0u) << "no login page";
+    SpinFor(4s);  // loaded and shaped, under load too
+    if (on_login_page) on_login_page();
+    const Geometry g = GeometryOf(page);
+    Click(g.x + 290, g.y + 181);
+    XDo({"windowfocus", "--sync", std::to_string(page)});
+    XDo({"type", account});
+    Click(g.x + 290, g.y + 215);
+    XDo({"windowfocus", "--sync", std::to_string(page)});
+    XDo({"type", "secret"});
+    XDo({"key", "Return"});
+    const bool loaded = WaitFor([&] { return GameLoads() > 0; }, 30s);
+    if (!loaded) SaveScreenshot("launcher-login-failed");
+    ASSERT_TRUE(loaded) << "the game did not load";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (unsigned long id : VisibleWindowsNamed(kLauncherTitle)) {
+            if (GeometryOf(id).width > 1000) main_window_ = id;
+          }
+          return main_window_ != 0;
+        },
+        30s))
+        << "no main window";
+  }
+
+  // How often the game page was asked for.
+  int GameLoads() const {
+    std::istringstream lines(ReadWholeFile(home_.path() + "/requests.log"));
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(R"("path":"/game/play.html")") != std::string::npos) ++n;
+    }
+    return n;
+  }
+
+ private:
+  TempHome home_;
+  std::string folder_;
+  StandInService service_;
+  unsigned long main_window_ = 0;
+};
+
+}  // namespace ylcs::testing
