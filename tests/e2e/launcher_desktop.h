@@ -137,8 +137,10 @@ inline Box BoxOf(Window window) {
 // environment.
 class LauncherHome {
  public:
-  LauncherHome()
-      : folder_(home_.path() + "/program/"), service_({"--requests-log", home_.path() + "/requests.log"}) {
+  // `service_options` go to the stand-in service besides its request log.
+  explicit LauncherHome(std::vector<std::string> service_options = {})
+      : folder_(home_.path() + "/program/"),
+        service_(WithRequestLog(std::move(service_options), home_.path())) {
     g_setenv("XDG_RUNTIME_DIR", home_.path().c_str(), TRUE);
     g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
     g_setenv("YLCS_LOGIN_HOST", service_.host().c_str(), TRUE);
@@ -156,7 +158,13 @@ class LauncherHome {
   // The main window once LogIn has found it.
   unsigned long main_window() const { return main_window_; }
 
-  pid_t Start() { return StartProcess({folder_ + "ylcskelvo", "/YlcsKelvoD"}); }
+  // Started as the desktop shortcut starts it, or with the given arguments ({} for none).
+  pid_t Start(const std::vector<std::string>& arguments = {"/YlcsKelvoD"}) {
+    std::vector<std::string> command{program()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return StartProcess(command);
+  }
+  std::string program() const { return folder_ + "ylcskelvo"; }
 
   unsigned long LoginPage() const {
     unsigned long page = 0;
@@ -213,6 +221,11 @@ class LauncherHome {
   }
 
  private:
+  static std::vector<std::string> WithRequestLog(std::vector<std::string> options, const std::string& home) {
+    options.insert(options.begin(), {"--requests-log", home + "/requests.log"});
+    return options;
+  }
+
   TempHome home_;
   std::string folder_;
   StandInService service_;

@@ -20,6 +20,7 @@
 #include "platform/registry_store.h"
 #include "process_driver.h"
 #include "rules/app/update_days.h"
+#include "service/service_options.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 
@@ -33,7 +34,7 @@ using testing::StandInService;
 
 constexpr const char* kDialogTitle = "版本更新中...";
 constexpr const char* kMainTitle = "kelvo - 云岭传说";
-constexpr const char* kReleaseMark = "\nylcs stand-in release\n";
+using service::kReleaseMark;
 
 template <typename Predicate>
 bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 60s) {

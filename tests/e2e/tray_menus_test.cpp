@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "launcher_desktop.h"
+#include "road_driver.h"
+#include "service/service_options.h"
 
 namespace ylcs {
 namespace {
@@ -21,10 +24,11 @@ class TrayMenus : public ::testing::Test {
   void SetUp() override {
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(launcher_.service_up());
+    launcher_ = std::make_unique<LauncherHome>(ServiceOptions());
+    ASSERT_TRUE(launcher_->service_up());
     // No session bus: the icon goes to the X11 tray.
     g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    folder_ = launcher_.folder();
+    folder_ = launcher_->folder();
     std::ofstream(folder_ + "Statistic.ini") << "[YlcsKelvo]\nShortKey=0,121\n";
     tray_ = StartTrayer();
     ASSERT_TRUE(WaitFor([&] { return TrayWindow() != 0; }, 20s)) << "trayer did not show";
@@ -33,13 +37,14 @@ class TrayMenus : public ::testing::Test {
     KillProcess(main_);
     KillProcess(tray_);
   }
+  virtual std::vector<std::string> ServiceOptions() const { return {}; }
 
   void LogIn(const std::string& account) {
-    launcher_.LogIn(
+    launcher_->LogIn(
         account, [&] { EXPECT_TRUE(TrayIcons().empty()) << "the icon shows before the first game frame"; });
-    main_window_ = launcher_.main_window();
+    main_window_ = launcher_->main_window();
   }
-  int Requests() const { return launcher_.GameLoads(); }
+  int Requests() const { return launcher_->GameLoads(); }
 
   // Opens a menu with a click and returns its window (0 when none came).
   Window OpenMenu(int x, int y, int button) {
@@ -76,7 +81,7 @@ class TrayMenus : public ::testing::Test {
     return {w.x + w.width - 185, w.y, 44, 28};
   }
 
-  LauncherHome launcher_;
+  std::unique_ptr<LauncherHome> launcher_;
   std::string folder_;
   pid_t main_ = -1;
   pid_t tray_ = -1;
@@ -84,7 +89,7 @@ class TrayMenus : public ::testing::Test {
 };
 
 TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
-  main_ = launcher_.Start();
+  main_ = launcher_->Start();
   LogIn("alice");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitFor([&] { return TrayIcons().size() == 1; }, 10s)) << "no icon in the tray";
@@ -173,6 +178,52 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
   EXPECT_TRUE(WaitFor([&] { return VisibleWindowsNamed(kLauncherTitle).empty(); }, 15s)) << "a tab stayed";
   EXPECT_TRUE(TrayIcons().empty());
   if (HasFailure()) SaveScreenshot("tray-menus-failed");
+}
+
+// The stand-in publishes a newer release of the program.
+class TrayMenusWithRelease : public TrayMenus {
+ protected:
+  std::vector<std::string> ServiceOptions() const override { return {"--release-from", YLCSKELVO}; }
+};
+
+// "更新" with a newer release on the service: the window's process ends at once, and the program
+// it ran from is the release, started anew.
+TEST_F(TrayMenusWithRelease, UpdateWithANewReleaseRestartsTheProgramUpdated) {
+  // The update address is the stand-in's.
+  g_setenv("YLCS_PORTAL_DOMAINS", "127.0.0.1", TRUE);
+  // Started plainly: only a start from the shortcut checks for an update by itself.
+  main_ = launcher_->Start({});
+  LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  // A plain start from elsewhere runs the installed copy: the window's own process tells which.
+  const pid_t owner = WindowPid(main_window_);
+  ASSERT_NE(owner, 0);
+  std::error_code error;
+  const std::string program = std::filesystem::read_symlink("/proc/" + std::to_string(owner) + "/exe", error);
+  ASSERT_FALSE(program.empty());
+  const std::string old_bytes = ReadWholeFile(program);
+
+  const Geometry button = SystemButton();
+  const Window menu = OpenMenu(button.x + 20, button.y + 14, 1);
+  ASSERT_NE(menu, 0u) << "no system menu";
+  Pick(menu, {"Down", "Down", "Down", "Down"});
+  EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(owner); }, 30s)) << "the window did not end for the update";
+  EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(program) == old_bytes + service::kReleaseMark; }, 60s))
+      << "the program was not replaced by the release";
+  // The updated program runs again: a process of this home from that file, showing its login.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        for (const ProcessInfo& p : ProcessesOfThisHome()) {
+          if (std::filesystem::read_symlink("/proc/" + std::to_string(p.pid) + "/exe", error) == program)
+            return true;
+        }
+        return false;
+      },
+      60s))
+      << "the updated program did not start";
+  EXPECT_NE(launcher_->LoginPage(), 0u) << "the updated program shows no login";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(program).parent_path() / "NewYlcsKelvo.exe"));
+  if (HasFailure()) SaveScreenshot("tray-menus-update-failed");
 }
 
 }  // namespace
