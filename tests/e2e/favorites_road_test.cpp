@@ -11,6 +11,7 @@
 
 #include "desktop_driver.h"
 #include "process_driver.h"
+#include "road_driver.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 
@@ -20,7 +21,6 @@ namespace {
 using namespace ylcs::testing;
 namespace fs = std::filesystem;
 
-constexpr const char* kTitle = "kelvo - 云岭传说";
 constexpr const char* kFavoritesTitle = "添加收藏";
 // The dialog's size and its "收藏" button in dialog units (x, y, width, height).
 constexpr double kDialogUnitsWide = 316, kDialogUnitsHigh = 97;
@@ -44,35 +44,11 @@ class FavoritesRoad : public ::testing::Test {
   // Starts the launcher and logs the account in; the login form stands at fixed places.
   void StartWithGameOf(const std::string& account) {
     main_ = StartProcess({YLCSKELVO, "/YlcsKelvoD"});
-    unsigned long page = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
-            const Geometry g = GeometryOf(id);
-            if (g.width == 888 && g.height == 518 && g.x == 353) page = id;
-          }
-          return page != 0;
-        },
-        30s))
-        << "no login page";
-    std::this_thread::sleep_for(700ms);  // loaded and shaped
-    const Geometry g = GeometryOf(page);
-    Click(g.x + 290, g.y + 181);
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", account});
-    Click(g.x + 290, g.y + 215);
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", "secret"});
-    XDo({"key", "Return"});
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
-            if (GeometryOf(id).width > 1000) main_window_ = id;
-          }
-          return main_window_ != 0;
-        },
-        30s))
-        << "no main window after the login";
+    const unsigned long page = FindLoginPage(30s);
+    ASSERT_NE(page, 0u) << "no login page";
+    TypeLogin(page, account);
+    main_window_ = FindMainWindow(30s);
+    ASSERT_NE(main_window_, 0u) << "no main window after the login";
     ASSERT_TRUE(WaitFor([&] { return GamePageRequests(account) > 0; }, 30s)) << account << "'s game";
     SpinFor(2s);  // loaded, its title set
   }

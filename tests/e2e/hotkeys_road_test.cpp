@@ -14,6 +14,7 @@
 #include "desktop_driver.h"
 #include "platform/window_messages.h"
 #include "process_driver.h"
+#include "road_driver.h"
 #include "rules/app/window_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "stand_in_service.h"
@@ -23,34 +24,8 @@ namespace ylcs {
 namespace {
 
 using namespace ylcs::testing;
-constexpr const char* kTitle = "kelvo - 云岭传说";
 constexpr double kAudible = 0.02;  // the tone plays at 0.4 and 0.5 of full scale
 constexpr double kSilent = 0.002;  // a null sink left alone records zeros
-
-Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-// The game frames inside a main window: the embedded windows (they carry _XEMBED_INFO).
-void CollectFrames(Window window, Atom xembed, std::vector<Window>* frames) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(XDisplay(), window, &root, &parent, &children, &count)) return;
-  for (unsigned i = 0; i < count; ++i) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(XDisplay(), children[i], xembed, 0, 2, False, AnyPropertyType, &type, &format, &items,
-                       &after, &data);
-    if (data) XFree(data);
-    if (type != 0) {
-      frames->push_back(children[i]);
-    } else {
-      CollectFrames(children[i], xembed, frames);
-    }
-  }
-  if (children) XFree(children);
-}
 
 class HotkeysRoad : public ::testing::Test {
  protected:
@@ -75,34 +50,11 @@ class HotkeysRoad : public ::testing::Test {
     std::ofstream(folder_ + "Statistic.ini") << "[YlcsKelvo]\n" << lines;
   }
 
-  unsigned long LoginPage() {
-    unsigned long page = 0;
-    WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
-            const Geometry g = GeometryOf(id);
-            // The page, not the background of the same size behind it at the owner's origin.
-            if (g.width == 888 && g.height == 518 && g.x == 353) page = id;
-          }
-          return page != 0;
-        },
-        30s);
-    return page;
-  }
-
-  // Logs in on the login page that shows with the account; the form stands at fixed places.
+  // Logs in on the login page that shows with the account.
   void LogIn(const std::string& account) {
-    const unsigned long page = LoginPage();
+    const unsigned long page = FindLoginPage(30s);
     ASSERT_NE(page, 0u) << "no login page for " << account;
-    std::this_thread::sleep_for(700ms);  // loaded and shaped
-    const Geometry g = GeometryOf(page);
-    Click(g.x + 290, g.y + 181);
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", account});
-    Click(g.x + 290, g.y + 215);
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", "secret"});
-    XDo({"key", "Return"});
+    TypeLogin(page, account);
     const bool loaded = WaitFor([&] { return Requests("account=" + account) > 0; }, 30s);
     if (!loaded) SaveScreenshot("hotkeys-road-login-" + account);
     ASSERT_TRUE(loaded) << account << "'s game";
@@ -117,46 +69,20 @@ class HotkeysRoad : public ::testing::Test {
       }
       LogIn(accounts[i]);
       if (i == 0) {
-        ASSERT_TRUE(WaitFor(
-            [&] {
-              for (unsigned long id : VisibleWindowsNamed(kTitle)) {
-                if (GeometryOf(id).width > 1000) main_window_ = static_cast<WindowId>(id);
-              }
-              return main_window_ != 0;
-            },
-            30s));
+        main_window_ = FindMainWindow(30s);
+        ASSERT_NE(main_window_, 0u);
       }
       ASSERT_TRUE(WaitFor([&] { return Frames().size() == i + 1; }, 30s));
     }
     SpinFor(1500ms);  // every page loaded
   }
 
-  std::vector<Window> Frames() const {
-    std::vector<Window> frames;
-    CollectFrames(main_window_, XInternAtom(XDisplay(), "_XEMBED_INFO", False), &frames);
-    return frames;
-  }
+  std::vector<Window> Frames() const { return FramesOf(main_window_); }
   // The one frame that shows, or 0.
-  Window ShownFrame() const {
-    Window shown = 0;
-    for (Window frame : Frames()) {
-      if (IsMapped(frame)) {
-        if (shown != 0) return 0;
-        shown = frame;
-      }
-    }
-    return shown;
-  }
+  Window ShownFrame() const { return ShownFrameOf(main_window_); }
   // Requests for game pages the service has seen whose line holds `text`.
   int Requests(const std::string& text) const {
-    std::istringstream lines(ReadWholeFile(home_.path() + "/requests.log"));
-    int n = 0;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find(R"("path":"/game/play.html")") != std::string::npos &&
-          line.find(text) != std::string::npos)
-        ++n;
-    }
-    return n;
+    return GamePageRequests(home_.path() + "/requests.log", text);
   }
   void ClickIntoTheGame() {
     const Geometry g = GeometryOf(main_window_);

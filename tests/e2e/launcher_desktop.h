@@ -17,12 +17,13 @@
 
 #include "desktop_driver.h"
 #include "process_driver.h"
+#include "road_driver.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 
 namespace ylcs::testing {
 
-inline constexpr const char* kLauncherTitle = "kelvo - 云岭传说";
+inline constexpr const char* kLauncherTitle = kRoadTitle;
 
 inline Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
@@ -166,59 +167,25 @@ class LauncherHome {
   }
   std::string program() const { return folder_ + "ylcskelvo"; }
 
-  unsigned long LoginPage() const {
-    unsigned long page = 0;
-    WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kLauncherTitle)) {
-            const Geometry g = GeometryOf(id);
-            // The page, not the background of the same size behind it at the owner's origin.
-            if (g.width == 888 && g.height == 518 && g.x == 353) page = id;
-          }
-          return page != 0;
-        },
-        30s);
-    return page;
-  }
+  unsigned long LoginPage() const { return FindLoginPage(30s); }
 
   // Types the account and a password into the login page and waits for the game page and the
   // main window. `on_login_page` runs while the page shows, loaded, before anything is typed.
   void LogIn(const std::string& account, const std::function<void()>& on_login_page = {}) {
     const unsigned long page = LoginPage();
     ASSERT_NE(page, 0u) << "no login page";
-    SpinFor(4s);  // loaded and shaped, under load too
+    SpinFor(2s);  // loaded and shaped, under load too
     if (on_login_page) on_login_page();
-    const Geometry g = GeometryOf(page);
-    Click(g.x + 290, g.y + 181);
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", account});
-    Click(g.x + 290, g.y + 215);
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", "secret"});
-    XDo({"key", "Return"});
+    TypeLogin(page, account);
     const bool loaded = WaitFor([&] { return GameLoads() > 0; }, 30s);
     if (!loaded) SaveScreenshot("launcher-login-failed");
     ASSERT_TRUE(loaded) << "the game did not load";
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kLauncherTitle)) {
-            if (GeometryOf(id).width > 1000) main_window_ = id;
-          }
-          return main_window_ != 0;
-        },
-        30s))
-        << "no main window";
+    main_window_ = FindMainWindow(30s);
+    ASSERT_NE(main_window_, 0u) << "no main window";
   }
 
   // How often the game page was asked for.
-  int GameLoads() const {
-    std::istringstream lines(ReadWholeFile(home_.path() + "/requests.log"));
-    int n = 0;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find(R"("path":"/game/play.html")") != std::string::npos) ++n;
-    }
-    return n;
-  }
+  int GameLoads() const { return GamePageRequests(home_.path() + "/requests.log", ""); }
 
  private:
   static std::vector<std::string> WithRequestLog(std::vector<std::string> options, const std::string& home) {
