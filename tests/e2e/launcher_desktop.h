@@ -4,6 +4,7 @@
 // the pop-up menus it shows (override-redirect windows) and the icons an X11 tray host holds.
 // Needs gtk_init first.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -64,7 +65,27 @@ inline void CollectEmbedded(Window window, std::vector<Window>* found) {
   if (children) XFree(children);
 }
 
-// The mapped override-redirect windows at the top of the screen: pop-up menus among them.
+// Whether a window says it is a pop-up menu (GTK marks its menus so; a tooltip, such as the tray
+// icon's tip, is another override-redirect window of the same program).
+inline bool IsPopUpMenu(Window window) {
+  const XErrorTrap trap;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom menu = XInternAtom(XDisplay(), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  XGetWindowProperty(XDisplay(), window, XInternAtom(XDisplay(), "_NET_WM_WINDOW_TYPE", False), 0, 8, False,
+                     XA_ATOM, &type, &format, &items, &after, &data);
+  bool is_menu = false;
+  if (data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items; ++i) is_menu = is_menu || atoms[i] == menu;
+  }
+  if (data) XFree(data);
+  return is_menu;
+}
+
+// The pop-up menus mapped at the top of the screen (override-redirect windows marked as menus).
 inline std::set<Window> PopUps() {
   const XErrorTrap trap;
   std::set<Window> popups;
@@ -76,7 +97,7 @@ inline std::set<Window> PopUps() {
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes a;
     if (XGetWindowAttributes(XDisplay(), children[i], &a) && a.override_redirect &&
-        a.map_state == IsViewable && a.width > 20 && a.height > 20) {
+        a.map_state == IsViewable && a.width > 20 && a.height > 20 && IsPopUpMenu(children[i])) {
       popups.insert(children[i]);
     }
   }
