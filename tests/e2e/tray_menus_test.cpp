@@ -11,6 +11,7 @@
 #include <set>
 
 #include "launcher_desktop.h"
+#include "platform/handles.h"
 #include "road_driver.h"
 #include "service/service_options.h"
 
@@ -76,6 +77,16 @@ class TrayMenus : public ::testing::Test {
     EXPECT_TRUE(WaitFor([&] { return !IsMapped(menu); }, 5s)) << "the menu stayed";
   }
 
+  // The pixels of a menu as the screen shows it.
+  static std::vector<guchar> PixelsOf(Window menu) {
+    const Box box = BoxOf(menu);
+    const auto shot = GObjectPtr<GdkPixbuf>::Adopt(
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), box.x, box.y, box.width, box.height));
+    if (!shot) return {};
+    const guchar* pixels = gdk_pixbuf_read_pixels(shot.get());
+    return {pixels, pixels + gdk_pixbuf_get_byte_length(shot.get())};
+  }
+
   Geometry SystemButton() const {
     const Geometry w = GeometryOf(main_window_);
     return {w.x + w.width - 185, w.y, 44, 28};
@@ -115,19 +126,52 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
   gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
   EXPECT_NEAR(box.x + box.width, icon_x, 3);
   EXPECT_NEAR(box.y + box.height, std::min(icon_y, area.y + area.height), 3);
+  const std::vector<guchar> with_f10 = PixelsOf(menu);
   XDo({"key", "Escape"});
   EXPECT_TRUE(WaitFor([&] { return !IsMapped(menu); }, 5s));
+  // Drawn the same each time while nothing changed: the pictures below can tell a change.
+  menu = OpenMenu(icon_x, icon_y, 3);
+  ASSERT_NE(menu, 0u);
+  EXPECT_TRUE(PixelsOf(menu) == with_f10) << "the same menu looked different";
+  XDo({"key", "Escape"});
+  WaitFor([&] { return !IsMapped(menu); }, 5s);
 
-  // The boss key changed in the settings file: the next menu names it (F11; see the picture).
-  std::ofstream(folder_ + "Statistic.ini") << "[YlcsKelvo]\nShortKey=0,122\n";
+  // The boss key changed to F11 in the settings dialog of "设置...": the next tray menu names it
+  // (see tray-menu-changed-key.png).
+  const Geometry button = SystemButton();
+  menu = OpenMenu(button.x + 20, button.y + 14, 1);
+  ASSERT_NE(menu, 0u);
+  Pick(menu, {"Down", "Down", "Down", "Down", "Down"});
+  unsigned long settings = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::vector<unsigned long> found = VisibleWindowsNamed("设置");
+        settings = found.empty() ? 0 : found[0];
+        return settings != 0;
+      },
+      15s))
+      << "no settings dialog";
+  SpinFor(500ms);  // drawn
+  const Geometry dialog = GeometryOf(settings);
+  // Points of the dialog in its template's units (206 x 233): the boss key's edit, then OK.
+  const auto point = [&](double x, double y) {
+    return std::vector<std::string>{std::to_string(dialog.x + static_cast<int>(x * dialog.width / 206)),
+                                    std::to_string(dialog.y + static_cast<int>(y * dialog.height / 233))};
+  };
+  const std::vector<std::string> edit = point(80, 55.5), ok = point(119, 217);
+  XDo({"mousemove", edit[0], edit[1], "click", "1", "key", "F11"});
+  XDo({"mousemove", ok[0], ok[1], "click", "1"});
+  EXPECT_TRUE(WaitFor([&] { return VisibleWindowsNamed("设置").empty(); }, 10s)) << "the dialog stayed";
+  EXPECT_NE(ReadWholeFile(folder_ + "Statistic.ini").find("ShortKey=0,122"), std::string::npos)
+      << ReadWholeFile(folder_ + "Statistic.ini");
   menu = OpenMenu(icon_x, icon_y, 3);
   ASSERT_NE(menu, 0u);
   SaveScreenshot("tray-menu-changed-key");
+  EXPECT_FALSE(PixelsOf(menu) == with_f10) << "the menu did not change with the boss key";
   XDo({"key", "Escape"});
   WaitFor([&] { return !IsMapped(menu); }, 5s);
 
   // The system menu, at the button's left, 2 pixels below it.
-  const Geometry button = SystemButton();
   menu = OpenMenu(button.x + 20, button.y + 14, 1);
   ASSERT_NE(menu, 0u) << "no system menu";
   SaveScreenshot("system-menu");
