@@ -359,35 +359,49 @@ TEST(DialogLayer, MessageBoxCentredOnItsOwnerWindowId) {
   CScriptedDlg owner(t);
   ASSERT_TRUE(owner.Create());
   owner.MoveWindow({500, 300, 900, 600}, false);
-  // The box reads the owner's place from the X server: wait until the server has it there.
-  for (int i = 0; i < 300; ++i) {
+  // The box reads the owner's place from the X server: wait until the server has it there (a
+  // loaded machine took over 3 s once).
+  bool placed = false;
+  for (int i = 0; i < 1500 && !placed; ++i) {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
     // As the box asks the server for it.
     const std::optional<Rect> place = ForeignWindow(owner.GetSafeXid()).ClientRect();
-    if (place && *place == Rect{500, 300, 900, 600}) break;
-    g_usleep(10000);
+    placed = place && *place == Rect{500, 300, 900, 600};
+    if (!placed) g_usleep(10000);
   }
+  ASSERT_TRUE(placed) << "the server never had the owner in its place";
   struct Seen {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Seen&) const = default;
   } seen;
+  // The box is measured once its place and size have settled (two readings alike), then closed.
+  struct Probe {
+    Seen last;
+    Seen* seen;
+  } probing{{}, &seen};
   const GSourceId probe(g_timeout_add(
-      300,
+      100,
       [](gpointer data) -> gboolean {
+        auto* p = static_cast<Probe*>(data);
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w; w = w->next) {
           GtkWindow* window = GTK_WINDOW(w->data);
-          if (!gtk_window_get_modal(window)) continue;
-          auto* s = static_cast<Seen*>(data);
-          gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &s->x, &s->y);
-          s->w = gtk_widget_get_allocated_width(GTK_WIDGET(window));
-          s->h = gtk_widget_get_allocated_height(GTK_WIDGET(window));
-          gtk_window_close(window);
+          if (!gtk_window_get_modal(window) || !gtk_widget_get_mapped(GTK_WIDGET(window))) continue;
+          Seen now;
+          gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &now.x, &now.y);
+          now.w = gtk_widget_get_allocated_width(GTK_WIDGET(window));
+          now.h = gtk_widget_get_allocated_height(GTK_WIDGET(window));
+          if (now.w > 1 && now == p->last) {
+            *p->seen = now;
+            gtk_window_close(window);
+          }
+          p->last = now;
         }
         g_list_free(windows);
         return G_SOURCE_CONTINUE;
       },
-      &seen));
+      &probing));
   EXPECT_EQ(ShowMessageBox(owner.GetSafeXid(), "缓存清除完毕！", kMessageTitle, MB_OK), IDCANCEL);
   ASSERT_GT(seen.w, 0);
   EXPECT_NEAR(seen.x + seen.w / 2, 700, 1);
