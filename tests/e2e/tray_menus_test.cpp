@@ -127,6 +127,7 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
   EXPECT_NEAR(box.x + box.width, icon_x, 3);
   EXPECT_NEAR(box.y + box.height, std::min(icon_y, area.y + area.height), 3);
   const std::vector<guchar> with_f10 = PixelsOf(menu);
+  ASSERT_FALSE(with_f10.empty()) << "the menu's pixels could not be read";
   XDo({"key", "Escape"});
   EXPECT_TRUE(WaitFor([&] { return !IsMapped(menu); }, 5s));
   // Drawn the same each time while nothing changed: the pictures below can tell a change.
