@@ -64,9 +64,9 @@ class PrivateDesktop {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::putenv(const_cast<char*>(display.c_str()));
+      // Errors stay on the test's output: a command that fails says why there.
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
       ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
