@@ -26,13 +26,6 @@ using namespace ylcs::testing;
 constexpr const char* kTitle = "kelvo - 云岭传说";
 constexpr int kPageLeft = 353;
 constexpr int kPageTop = 87;
-// How long a child may take to end once told to. A tab of the sanitizer build on a loaded machine
-// was once still there 30 s after its close was confirmed (cause not found: a lead, not a verdict).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kChildEnds = 90s;
-#else
-constexpr auto kChildEnds = 30s;
-#endif
 
 // Processes of this test (started under its HOME) whose command line holds `needle` (the login
 // and game children of one main window), zombies left out. Window ids repeat across displays, so
@@ -197,7 +190,7 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   ASSERT_NE(box, 0u) << "no refusal message";
   const Geometry b = GeometryOf(box);
   EXPECT_TRUE(ClickUntilGone(box, b.x + b.width / 2, b.y + b.height - 40));
-  EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).size() == 2; }, kChildEnds));
+  EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).size() == 2; }, 30s));
 
   // Close the second tab: middle click, then Yes.
   const Geometry m = GeometryOf(main);
@@ -206,7 +199,7 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   ASSERT_NE(question, 0u);
   const Geometry q = GeometryOf(question);
   EXPECT_TRUE(ClickUntilGone(question, q.x + q.width / 2 - 30, q.y + q.height - 40));
-  EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).size() == 1; }, kChildEnds));
+  EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).size() == 1; }, 30s));
 
   // The main window dies: every child ends on its own (owner checks every 800 ms; the bound leaves
   // room for a loaded machine).
