@@ -217,8 +217,10 @@ TEST_F(SelfUpdateTest, DisabledWeekdaySuppressesTheCheckButUpdateAlwaysFetches) 
   Serve({});
   const SystemTime now = SystemTimeFromUnixMillis(g_get_real_time() / 1000);
   const auto today = static_cast<std::uint8_t>(now.day_of_week);
+  // Today and the next day: on a Sunday (0) today alone would make the value 0, which means none.
+  const auto tomorrow = static_cast<std::uint8_t>((today + 1) % 7);
   ASSERT_TRUE(WriteRegistryBinary(Hive::LocalMachine, kRegistryKeyPath, kDisableDaysValue,
-                                  std::vector<std::uint8_t>{today, today, today, 0}));
+                                  std::vector<std::uint8_t>{today, tomorrow, tomorrow, 0}));
   Start("/YlcsKelvoD");
   EXPECT_TRUE(StartedGoesOnNormally());
   EXPECT_EQ(Requests("/update/ConfigYlcsKelvo.htm"), 0);
