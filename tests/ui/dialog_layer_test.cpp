@@ -359,15 +359,16 @@ TEST(DialogLayer, MessageBoxCentredOnItsOwnerWindowId) {
   CScriptedDlg owner(t);
   ASSERT_TRUE(owner.Create());
   owner.MoveWindow({500, 300, 900, 600}, false);
-  // The box reads the owner's place from the X server: wait until the server has it there (a
-  // loaded machine took over 3 s once).
+  // The box centres itself on the owner's rectangle as the owner's window knows it. Wait until the
+  // server has the owner in its place (a loaded machine took over 3 s once) and the window's own
+  // rectangle agrees: it was shown at its template's size first, and that size's configure event
+  // may be handled after the move.
   bool placed = false;
   for (int i = 0; i < 1500 && !placed; ++i) {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
-    // As the box asks the server for it.
     const std::optional<Rect> place = ForeignWindow(owner.GetSafeXid()).ClientRect();
-    placed = place && *place == Rect{500, 300, 900, 600};
+    placed = place && *place == Rect{500, 300, 900, 600} && owner.GetWindowRect() == *place;
     if (!placed) g_usleep(10000);
   }
   ASSERT_TRUE(placed) << "the server never had the owner in its place";
