@@ -15,8 +15,12 @@ if(YLCS_WERROR)
   target_compile_options(ylcs_build_flags INTERFACE -Werror)
 endif()
 if(YLCS_SANITIZE)
+  # No vptr check: the program's instrumented copies of libstdc++'s inline functions (the
+  # shared_ptr count's release) take the place of JavaScriptCore's own at load time, and JSC, built
+  # without RTTI, then fails the check on its own objects: a tab's process ended with "invalid
+  # vptr" as a page's JS context was released.
   target_compile_options(ylcs_build_flags INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ylcs_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 if(YLCS_FUZZ)

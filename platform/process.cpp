@@ -43,6 +43,17 @@ pid_t WaitRetrying(pid_t pid, int* status) {
   return r;
 }
 
+// A child that did not end by itself with success says so on stderr: the one trace a player can
+// send of a tab that vanished.
+void ReportAbnormalEnd(pid_t pid, int status) {
+  if (WIFSIGNALED(status)) {
+    g_printerr("ylcs: process %d ended by signal %d (%s)\n", static_cast<int>(pid), WTERMSIG(status),
+               g_strsignal(WTERMSIG(status)));
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    g_printerr("ylcs: process %d ended with exit status %d\n", static_cast<int>(pid), WEXITSTATUS(status));
+  }
+}
+
 }  // namespace
 
 bool StartDetached(const std::vector<std::string>& argv) {
@@ -74,7 +85,10 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
   auto* held = new std::shared_ptr<Watch>(watch);
   g_child_watch_add_full(
       G_PRIORITY_DEFAULT, pid,
-      +[](GPid, gint, gpointer data) { (*static_cast<std::shared_ptr<Watch>*>(data))->running = false; },
+      +[](GPid child, gint status, gpointer data) {
+        (*static_cast<std::shared_ptr<Watch>*>(data))->running = false;
+        ReportAbnormalEnd(child, status);
+      },
       held, +[](gpointer data) { delete static_cast<std::shared_ptr<Watch>*>(data); });
   return ChildProcess(pid, std::move(watch));
 }

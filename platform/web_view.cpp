@@ -252,8 +252,13 @@ GtkWidget* WebView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpo
   return nullptr;
 }
 
-void WebView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+void WebView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                     gpointer data) {
   auto* self = static_cast<WebView*>(data);
+  g_printerr("ylcs: the page's web process ended (%s)\n", reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed"
+                                                          : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                                              ? "over its memory limit"
+                                                              : "ended by the program");
   // Whatever the reason, the page is gone; a script dialog it had open went with it.
   if (self->open_dialog_) {
     webkit_script_dialog_unref(self->open_dialog_);

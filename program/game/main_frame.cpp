@@ -96,6 +96,7 @@ void CMainFrame::RecoverPage() {
   // One loss may be chance (memory, a fault in a plug-in); a page that is lost again would be
   // lost over and over, so the frame gives up and leaves a dead tab behind.
   if (++pages_lost_ > 1) {
+    g_printerr("ylcs: the game page's web process ended again; the tab gives up\n");
     Close();
     return;
   }
@@ -109,7 +110,10 @@ void CMainFrame::LoadHotkeys() {
 }
 
 void CMainFrame::CheckOwner() {
-  if (!owner_alive_.IsAlive()) Close();
+  if (!owner_alive_.IsAlive()) {
+    g_printerr("ylcs: the main window is gone; the tab ends\n");
+    Close();
+  }
 }
 
 void CMainFrame::Close() {

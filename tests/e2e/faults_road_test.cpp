@@ -282,11 +282,6 @@ TEST_F(FaultsRoad, KillingAChildOrItsWebProcessAtRandomMomentsLeavesTheMainWindo
 // round: the processes come back to their number, and the main window's descriptors and memory
 // stay bounded (loose bounds: the engine's caches grow at first).
 TEST_F(FaultsRoad, OpeningAndClosingASecondTabRoundAfterRoundStaysBounded) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the sanitizers the first tab was once seen gone after the second round (not yet
-  // understood); until it is, the soak's figures come from the plain build.
-  GTEST_SKIP() << "figures of the plain build only";
-#endif
   const int rounds = std::max(2, Rounds());
   const pid_t alice = OpenTab("alice");
   ASSERT_NE(alice, 0);

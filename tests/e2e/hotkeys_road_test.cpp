@@ -102,11 +102,6 @@ class HotkeysRoad : public ::testing::Test {
 // loaded again; the menu's F5 (lParam 7531) still reloads. Ctrl+Tab typed in a game page shows
 // the next of three tabs, in turn, loading none of them again; Ctrl+Shift+Tab does nothing.
 TEST_F(HotkeysRoad, F5AsBossKeyHidesWithoutReloadAndCtrlTabCyclesThreeGameTabs) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Three tabs of the real program under the sanitizers outrun this test's timing on a small
-  // machine; the plain build runs it.
-  GTEST_SKIP() << "timing of the plain build only";
-#endif
   SetKeys("ShortKey=0,116\n");
   StartWithTabs({"alice", "bob", "cora"});
   ASSERT_FALSE(HasFatalFailure());

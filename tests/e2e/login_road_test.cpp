@@ -144,11 +144,6 @@ class LoginRoad : public ::testing::Test {
 };
 
 TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
-#if defined(__SANITIZE_ADDRESS__)
-  // In the sanitizer build a tab's process at times is gone without a report while this road
-  // runs (also seen in the tab soak); until that is understood, the plain build runs it.
-  GTEST_SKIP() << "a tab vanishes at times in the sanitizer build: plain build only";
-#endif
   StartLauncher();
   const unsigned long page = LoginPage();
   ASSERT_NE(page, 0u) << "no login window";

@@ -100,11 +100,6 @@ class TrayMenus : public ::testing::Test {
 };
 
 TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
-#if defined(__SANITIZE_ADDRESS__)
-  // In the sanitizer build a tab's process at times is gone without a report while this road
-  // runs (also seen in the tab soak); until that is understood, the plain build runs it.
-  GTEST_SKIP() << "a tab vanishes at times in the sanitizer build: plain build only";
-#endif
   main_ = launcher_->Start();
   LogIn("alice");
   ASSERT_FALSE(HasFatalFailure());
