@@ -45,29 +45,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = HttpBodyText(body.substr(0, static_cast<std::size_t>(kTextBodyLimit)));
   fuzz::Require(FitsInBuffer(text, kTextBufferChars));
 
-  // A file's body: the chunks put together are the body, the percentage only grows up to 100.
-  std::string joined;
+  // A file's body: the chunk ends told are each one chunk on (the last one at most), end at the
+  // body's size, and the percentage only grows up to 100.
+  std::uint64_t told = 0;
   PercentChanges percent(body.size());
   int last = -1;
-  ChunkCutter cutter(chunk_size, [&](std::string_view chunk) {
-    fuzz::Require(chunk.size() <= chunk_size && !chunk.empty());
-    joined.append(chunk);
-    if (const auto changed = percent.After(joined.size())) {
+  ChunkEnds chunks(chunk_size, [&](std::uint64_t end) {
+    fuzz::Require(end > told && end - told <= chunk_size && end <= body.size());
+    fuzz::Require(end == body.size() || end - told == chunk_size);
+    told = end;
+    if (const auto changed = percent.After(end)) {
       fuzz::Require(*changed > last && *changed <= 100);
       last = *changed;
     }
-    return true;
   });
   // The body arrives in pieces whose sizes follow the body's own bytes.
   std::string_view rest = body;
   while (!rest.empty()) {
     const std::size_t piece =
         std::min<std::size_t>(rest.size(), 1 + static_cast<unsigned char>(rest.front()) % 97);
-    cutter.Add(rest.substr(0, piece));
+    chunks.Add(piece);
     rest.remove_prefix(piece);
   }
-  cutter.Finish();
-  fuzz::Require(joined == body);
-  fuzz::Require(TransferPercent(joined.size(), body.size()) == 100);
+  chunks.Finish();
+  fuzz::Require(told == body.size());
+  fuzz::Require(TransferPercent(told, body.size()) == 100);
   return 0;
 }

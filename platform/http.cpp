@@ -319,18 +319,13 @@ bool HttpGetFile(const std::string& url, const std::string& path, const FileFetc
   std::FILE* file = nullptr;
   bool written = true;
   std::optional<PercentChanges> percent;
-  const auto report = [&] {
+  // The progress is told per chunk of the fetch's size, while the data goes to the file in the
+  // pieces the network hands over (large writes).
+  const auto report = [&](std::uint64_t received) {
     if (!percent || !fetch.progress || handles.IsCancelled()) return;
-    if (const auto changed = percent->After(total)) fetch.progress(*changed);
+    if (const auto changed = percent->After(received)) fetch.progress(*changed);
   };
-  ChunkCutter chunks(fetch.chunk_size, [&](std::string_view chunk) {
-    // A chunk the disk does not take ends the transfer: the file could never be complete.
-    written = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-    if (!written) return false;
-    total += chunk.size();
-    report();
-    return true;
-  });
+  ChunkEnds chunks(fetch.chunk_size, report);
 
   Exchange exchange;
   exchange.handles = &handles;
@@ -340,17 +335,27 @@ bool HttpGetFile(const std::string& url, const std::string& path, const FileFetc
     length = static_cast<std::uint64_t>(content_length);
     percent.emplace(length);
     file = TransferAccess::HoldFile(handles, FilePtr(std::fopen(path.c_str(), "wb")));
-    // Small chunks, few system calls: the stream gathers them.
+    // Pieces of a few kilobytes, few system calls: the stream gathers them.
     if (file) std::setvbuf(file, nullptr, _IOFBF, kFileBufferBytes);
     return file != nullptr;
   };
-  exchange.on_body = [&](std::string_view data) { return chunks.Add(data); };
+  exchange.on_body = [&](std::string_view data) {
+    // Data the disk does not take ends the transfer: the file could never be complete.
+    written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    if (!written) return false;
+    total += data.size();
+    chunks.Add(data.size());
+    return true;
+  };
   Perform(*target, exchange);
   if (!exchange.accepted) {
     TransferAccess::CloseFile(handles);
     return false;
   }
-  if (written && chunks.Finish()) report();
+  if (written) {
+    chunks.Finish();
+    report(total);  // an empty body is complete at once
+  }
   const bool closed = TransferAccess::CloseFile(handles);
   return written && closed && !handles.IsCancelled() && total >= length;
 }

@@ -53,7 +53,7 @@ class TransferHandles {
 using ProgressReceiver = std::function<void(int percent)>;
 
 struct FileFetch {
-  std::size_t chunk_size = 512;  // the body is written in pieces of this size
+  std::size_t chunk_size = 512;  // the progress is told after each piece of the body of this size
   UrlCheck url_check = UrlCheck::Any;
   ProgressReceiver progress;
   TransferHandles* handles = nullptr;  // lets another thread cancel the transfer

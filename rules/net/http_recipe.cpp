@@ -30,32 +30,21 @@ std::optional<int> PercentChanges::After(std::uint64_t received) {
   return percent;
 }
 
-ChunkCutter::ChunkCutter(std::size_t chunk_size, Sink sink)
-    : chunk_size_(std::max<std::size_t>(chunk_size, 1)), sink_(std::move(sink)) {}
+ChunkEnds::ChunkEnds(std::size_t chunk_size, Receiver receiver)
+    : chunk_size_(std::max<std::size_t>(chunk_size, 1)), receiver_(std::move(receiver)) {}
 
-bool ChunkCutter::Add(std::string_view data) {
-  while (!data.empty()) {
-    if (pending_.empty() && data.size() >= chunk_size_) {
-      if (!sink_(data.substr(0, chunk_size_))) return false;
-      data.remove_prefix(chunk_size_);
-      continue;
-    }
-    const std::size_t take = std::min(chunk_size_ - pending_.size(), data.size());
-    pending_.append(data.substr(0, take));
-    data.remove_prefix(take);
-    if (pending_.size() == chunk_size_) {
-      if (!sink_(pending_)) return false;
-      pending_.clear();
-    }
+void ChunkEnds::Add(std::size_t bytes) {
+  received_ += bytes;
+  while (received_ - told_ >= chunk_size_) {
+    told_ += chunk_size_;
+    receiver_(told_);
   }
-  return true;
 }
 
-bool ChunkCutter::Finish() {
-  if (pending_.empty()) return true;
-  const bool written = sink_(pending_);
-  pending_.clear();
-  return written;
+void ChunkEnds::Finish() {
+  if (told_ == received_) return;
+  told_ = received_;
+  receiver_(told_);
 }
 
 }  // namespace ylcs

@@ -44,20 +44,22 @@ class PercentChanges {
   std::optional<int> last_;
 };
 
-// Cuts a body that arrives in pieces of any size into chunks of a fixed size, in order: full
-// chunks as soon as they are complete, the rest when the body ends.
-class ChunkCutter {
+// Follows a body that arrives in pieces of any size as if it came in chunks of a fixed size:
+// tells the end of each full chunk as soon as it has arrived, and the end of a last, shorter chunk
+// when the body ends. The pieces themselves can go on whole (to a file in large writes) while
+// what is told per chunk (the progress) stays as it would be for chunk-sized writes.
+class ChunkEnds {
  public:
-  using Sink = std::function<bool(std::string_view chunk)>;
-  ChunkCutter(std::size_t chunk_size, Sink sink);
-  // False as soon as the sink refuses a chunk.
-  bool Add(std::string_view data);
-  bool Finish();
+  using Receiver = std::function<void(std::uint64_t end)>;
+  ChunkEnds(std::size_t chunk_size, Receiver receiver);
+  void Add(std::size_t bytes);
+  void Finish();
 
  private:
-  std::size_t chunk_size_;
-  Sink sink_;
-  std::string pending_;
+  std::uint64_t chunk_size_;
+  Receiver receiver_;
+  std::uint64_t received_ = 0;
+  std::uint64_t told_ = 0;
 };
 
 }  // namespace ylcs

@@ -118,25 +118,23 @@ TEST(HttpRecipe, PercentIsIntegerDivisionAndToldOnlyWhenItChanges) {
   EXPECT_FALSE(changes.After(1000).has_value());
 }
 
-TEST(HttpRecipe, CutsTheBodyIntoChunksOfTheGivenSize) {
-  std::vector<std::string> chunks;
-  ChunkCutter cutter(4, [&](std::string_view chunk) {
-    chunks.emplace_back(chunk);
-    return true;
-  });
-  EXPECT_TRUE(cutter.Add("ab"));
-  EXPECT_TRUE(cutter.Add("cdefghijk"));
-  EXPECT_TRUE(cutter.Add(""));
-  EXPECT_EQ(chunks, (std::vector<std::string>{"abcd", "efgh"}));
-  EXPECT_TRUE(cutter.Finish());
-  EXPECT_EQ(chunks, (std::vector<std::string>{"abcd", "efgh", "ijk"}));
-  EXPECT_TRUE(cutter.Finish());
-  EXPECT_EQ(chunks.size(), 3u);
+TEST(HttpRecipe, TellsTheEndOfEachChunkHoweverTheBodyArrives) {
+  std::vector<std::uint64_t> ends;
+  ChunkEnds chunks(4, [&](std::uint64_t end) { ends.push_back(end); });
+  chunks.Add(2);
+  chunks.Add(9);  // two chunks end inside one piece
+  chunks.Add(0);
+  EXPECT_EQ(ends, (std::vector<std::uint64_t>{4, 8}));
+  chunks.Finish();
+  EXPECT_EQ(ends, (std::vector<std::uint64_t>{4, 8, 11}));
+  chunks.Finish();
+  EXPECT_EQ(ends.size(), 3u);
 
-  int calls = 0;
-  ChunkCutter refusing(2, [&](std::string_view) { return ++calls < 2; });
-  EXPECT_FALSE(refusing.Add("abcdef"));
-  EXPECT_EQ(calls, 2);
+  std::vector<std::uint64_t> whole;
+  ChunkEnds exact(4, [&](std::uint64_t end) { whole.push_back(end); });
+  exact.Add(8);
+  exact.Finish();  // no shorter last chunk to tell
+  EXPECT_EQ(whole, (std::vector<std::uint64_t>{4, 8}));
 }
 
 }  // namespace
