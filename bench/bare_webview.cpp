@@ -1,7 +1,8 @@
 // The yardstick of the login benchmark: a bare WebKitGTK window (a GtkWindow and a WebKitWebView,
-// drawn in software like the launcher's) that loads one address and reports, on stdout, the
-// milliseconds from its start to the first completed load, then "ready" while it stays open.
-// Usage: bare_webview <url>
+// drawn in software like the launcher's) that loads one address, and, when given a second one,
+// goes on to it in the same view once the first has loaded, as a browser does after a login.
+// Prints on stdout "navigate <ms>" (the system's monotonic clock) as it starts the second address.
+// Usage: bare_webview <url> [next-url]
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -10,21 +11,22 @@
 
 namespace {
 
-gint64 g_started = 0;  // monotonic start time of this process's work (a one-shot tool)
+const char* g_next = nullptr;  // the second address, until it is started (a one-shot tool)
 
-void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
-  if (event != WEBKIT_LOAD_FINISHED || g_started == 0) return;
-  std::printf("%.1f\nready\n", static_cast<double>(g_get_monotonic_time() - g_started) / 1000.0);
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED || g_next == nullptr) return;
+  std::printf("navigate %.1f\n", static_cast<double>(g_get_monotonic_time()) / 1000.0);
   std::fflush(stdout);
-  g_started = 0;
+  webkit_web_view_load_uri(view, g_next);
+  g_next = nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_started = g_get_monotonic_time();
   gdk_set_allowed_backends("x11");
   if (argc < 2 || !gtk_init_check(&argc, &argv)) return 2;
+  if (argc > 2) g_next = argv[2];
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1024, 700);
   GtkWidget* view = webkit_web_view_new();

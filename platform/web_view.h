@@ -48,7 +48,9 @@ struct WebViewCallbacks {
 
 class WebView {
  public:
-  WebView(const WebViewOptions& options, WebViewCallbacks callbacks);
+  // With `related`, the view shares that view's web process (and its context): its first page
+  // starts at once instead of waiting for a new process.
+  WebView(const WebViewOptions& options, WebViewCallbacks callbacks, WebKitWebView* related = nullptr);
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
   ~WebView();

@@ -1,5 +1,7 @@
 #include "request_log.h"
 
+#include <glib.h>
+
 #include <cstdint>
 
 namespace ylcs::service {
@@ -50,7 +52,11 @@ bool RequestLog::Open(const std::string& file) {
 
 void RequestLog::Write(const LoggedRequest& request) {
   if (!file_) return;
-  const std::string line = RequestJson(request) + "\n";
+  // The moment of arrival on the system's monotonic clock, for benchmarks that time a page by
+  // a request it makes.
+  std::string line = RequestJson(request);
+  line.pop_back();
+  line += ",\"t_ms\":" + std::to_string(g_get_monotonic_time() / 1000) + "}\n";
   std::lock_guard lock(mutex_);
   std::fwrite(line.data(), 1, line.size(), file_.get());
   std::fflush(file_.get());

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
+#include "platform/step_trace.h"
 #include "program/app/settings.h"
 #include "program/app/shortcuts.h"
 #include "program/app/uninstall.h"
@@ -53,8 +54,10 @@ Classification CKestrun3App::ClassifyCommandLine() const {
 }
 
 bool CKestrun3App::InitInstance() {
+  TraceStep("process start");
   InstallCrashHandler(CrashReportPathFor(ProgramPath()));
   InitToolkit(&argc_, &argv_);
+  TraceStep("toolkit ready");
   classification_ = ClassifyCommandLine();
   report_events_ = std::make_shared<ReportEvents>();
 
@@ -94,6 +97,7 @@ bool CKestrun3App::InitInstance() {
   }
 
   SetCacheLimit();
+  TraceStep("update check and reports done");
 
   if (classification_.mode == LaunchMode::NewTab || classification_.mode == LaunchMode::GameHall) {
     if (!HasToolkit()) {
@@ -101,8 +105,16 @@ bool CKestrun3App::InitInstance() {
       return false;
     }
     GameFrameStart start{classification_.owner_window, GameListAddress(), /*game_list=*/true};
+    std::unique_ptr<CGmWndView> started_view;
     if (classification_.mode == LaunchMode::NewTab) {
-      const LoginResult login = RunLoginDialog({classification_.owner_window, classification_.tabs_at_start});
+      const auto start_game = [&](const std::string& address, WebKitWebView* login_view) {
+        started_view = std::make_unique<CGmWndView>(address == start.address, classification_.owner_window,
+                                                    CGmWndView::Events{}, login_view);
+        started_view->web().Load(address);
+      };
+      const LoginResult login =
+          RunLoginDialog({classification_.owner_window, classification_.tabs_at_start, start_game});
+      TraceStep("login window ended");
       if (login.result != IDOK) {
         // The owner learns that this login was given up (and closes itself if it has no tab).
         PostCancelledLogin(classification_.owner_window);
@@ -112,7 +124,8 @@ bool CKestrun3App::InitInstance() {
       start.game_list = login.game_address == start.address;
       start.address = login.game_address;
     }
-    game_frame_ = CreateGameFrame(start);
+    game_frame_ = CreateGameFrame(start, std::move(started_view));
+    TraceStep("game frame created");
     return game_frame_ != nullptr;
   }
 

@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/server_config.h"
 #include "platform/skin_image.h"
+#include "platform/step_trace.h"
 #include "platform/window_messages.h"
 #include "platform/window_shape.h"
 #include "program/ui/message_box.h"
@@ -66,6 +67,7 @@ bool CLoginDlg::OnInitDialog() {
   gtk_window_set_skip_taskbar_hint(gtk_window(), TRUE);
   ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
   KeepPlacement();
+  TraceStep("login view created");
   Navigate(login_url_);
   return false;
 }
@@ -132,6 +134,7 @@ NavigationVerdict CLoginDlg::OnBeforeNavigate(const std::string& url) {
     case LoginCommandKind::LoadGame:
     case LoginCommandKind::ExitGame:
     case LoginCommandKind::Minimize:
+      TraceStep("login command");
       if (!pending_) {
         pending_ = std::move(command);
         run_pending_.reset(g_idle_add(
@@ -257,6 +260,7 @@ void CLoginBkDlg::LoadGame(const LoginCommand& command) {
     return;
   }
   game_address_ = command.game_address;
+  if (owner_.start_game && page_ && page_->web()) owner_.start_game(game_address_, page_->web()->view());
   EndDialog(IDOK);
 }
 

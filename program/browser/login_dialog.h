@@ -5,6 +5,7 @@
 // server), and the game address becomes the address the game frame opens.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ class CLoginBkDlg;
 struct LoginOwner {
   std::uint32_t window = 0;
   std::int32_t tabs_at_start = 0;  // tabs the main window showed when it started this login
+  // Called once the owner has taken the login, before the login window ends: the game page can
+  // start at once, in the login page's web process (`login_view`), while the login is torn down.
+  std::function<void(const std::string& game_address, WebKitWebView* login_view)> start_game;
 };
 
 // The page, over the background at (353, 87); its pixels of RGB(254, 254, 254) are see-through.

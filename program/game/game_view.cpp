@@ -17,23 +17,53 @@ namespace {
 constexpr const char* kDownloadTitle = "Kelvo雷鸣游戏大厅";
 constexpr const char* kDownloadQuestion = "下载雷鸣登录器，玩游戏更加方便快捷，现在就去下载吧？";
 
-WebViewCallbacks Callbacks(const CGmWndView::Events& events,
-                           std::function<NavigationVerdict(const std::string&)> rule) {
+}  // namespace
+
+CGmWndView::CGmWndView(bool game_list, std::uint32_t owner, Events events, WebKitWebView* related)
+    : owner_(owner),
+      events_(std::move(events)),
+      web_(WebViewOptions{.hide_scroll_bars = !game_list, .autoplay = true}, ViewCallbacks(), related) {}
+
+WebViewCallbacks CGmWndView::ViewCallbacks() {
   WebViewCallbacks callbacks;
-  callbacks.navigation_rule = std::move(rule);
-  callbacks.on_load_finished = events.navigate_complete;
-  callbacks.on_title_changed = events.title_change;
-  callbacks.on_web_process_gone = events.page_lost;
+  callbacks.navigation_rule = [this](const std::string& url) { return OnBeforeNavigate(url); };
+  callbacks.on_load_finished = [this](const std::string& uri) { OnNavigateComplete(uri); };
+  callbacks.on_title_changed = [this](const std::string& title) { OnTitleChange(title); };
+  callbacks.on_web_process_gone = [this] { OnPageLost(); };
   return callbacks;
 }
 
-}  // namespace
+void CGmWndView::SetEvents(Events events) {
+  events_ = std::move(events);
+  if (page_lost_ && events_.page_lost) {
+    page_lost_ = false;
+    events_.page_lost();
+  } else if (completed_uri_ && events_.navigate_complete) {
+    events_.navigate_complete(*completed_uri_);
+  }
+  completed_uri_.reset();
+  if (events_.title_change && !web_.title().empty()) events_.title_change(web_.title());
+}
 
-CGmWndView::CGmWndView(bool game_list, std::uint32_t owner, Events events)
-    : owner_(owner),
-      events_(std::move(events)),
-      web_(WebViewOptions{.hide_scroll_bars = !game_list, .autoplay = true},
-           Callbacks(events_, [this](const std::string& url) { return OnBeforeNavigate(url); })) {}
+void CGmWndView::OnNavigateComplete(const std::string& uri) {
+  if (!events_.navigate_complete) {
+    completed_uri_ = uri;
+    return;
+  }
+  events_.navigate_complete(uri);
+}
+
+void CGmWndView::OnTitleChange(const std::string& title) {
+  if (events_.title_change) events_.title_change(title);
+}
+
+void CGmWndView::OnPageLost() {
+  if (!events_.page_lost) {
+    page_lost_ = true;
+    return;
+  }
+  events_.page_lost();
+}
 
 NavigationVerdict CGmWndView::OnBeforeNavigate(const std::string& url) {
   const EnterGameCommand command = ParseEnterGameCommand(url, GetServerConfig().gamehall_url);

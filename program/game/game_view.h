@@ -25,8 +25,13 @@ class CGmWndView {
   };
 
   // `game_list` selects the look of the game list page (border and scroll bars); a game page
-  // has neither. `owner` is the main window the view's messages are shown over.
-  CGmWndView(bool game_list, std::uint32_t owner, Events events);
+  // has neither. `owner` is the main window the view's messages are shown over. With `related`,
+  // the view shares that view's web process.
+  CGmWndView(bool game_list, std::uint32_t owner, Events events, WebKitWebView* related = nullptr);
+
+  // The events of a view made before its frame (to start the page early): what happened to the
+  // page meanwhile (a completed navigation, a lost page) is told at once.
+  void SetEvents(Events events);
 
   GtkWidget* widget() const { return web_.widget(); }
   WebView& web() { return web_; }
@@ -35,7 +40,15 @@ class CGmWndView {
   NavigationVerdict OnBeforeNavigate(const std::string& url);
   void EnterGame(const EnterGameCommand& command);
 
+  WebViewCallbacks ViewCallbacks();
+  void OnNavigateComplete(const std::string& uri);
+  void OnTitleChange(const std::string& title);
+  void OnPageLost();
+
   std::uint32_t owner_;
+  // What happened before the events were given.
+  std::optional<std::string> completed_uri_;
+  bool page_lost_ = false;
   // One command at a time: another one while the first is under way is dropped.
   std::optional<EnterGameCommand> pending_;
   GSourceId run_pending_;

@@ -23,7 +23,7 @@ bool IsPlainF5(HotKey key) { return key.virtual_key == VK_F5 && key.modifiers ==
 
 }  // namespace
 
-CMainFrame::CMainFrame(const GameFrameStart& start)
+CMainFrame::CMainFrame(const GameFrameStart& start, std::unique_ptr<CGmWndView> started_view)
     : owner_window_(start.owner_window),
       owner_(start.owner_window),
       owner_alive_(start.owner_window),
@@ -39,11 +39,9 @@ CMainFrame::CMainFrame(const GameFrameStart& start)
                    }),
                    this);
 
-  view_ = std::make_unique<CGmWndView>(
-      start.game_list, owner_window_,
-      CGmWndView::Events{[this](const std::string& uri) { OnNavigateComplete(uri); },
-                         [this](const std::string& title) { page_title_ = title; },
-                         [this] { OnPageLost(); }});
+  const bool started = started_view != nullptr;
+  view_ = started ? std::move(started_view)
+                  : std::make_unique<CGmWndView>(start.game_list, owner_window_, CGmWndView::Events{});
   gtk_container_add(GTK_CONTAINER(plug_), view_->widget());
   gtk_widget_show(view_->widget());
   g_signal_connect(view_->widget(), "button-press-event", G_CALLBACK(&CMainFrame::OnButtonPress), this);
@@ -60,7 +58,11 @@ CMainFrame::CMainFrame(const GameFrameStart& start)
         return G_SOURCE_CONTINUE;
       },
       this));
-  view_->web().Load(start.address);
+  // The events come last: a view that started its page before the frame may have completed it
+  // already, and the frame shows itself only once it has been announced.
+  view_->SetEvents({[this](const std::string& uri) { OnNavigateComplete(uri); },
+                    [this](const std::string& title) { page_title_ = title; }, [this] { OnPageLost(); }});
+  if (!started) view_->web().Load(start.address);
 }
 
 CMainFrame::~CMainFrame() {
@@ -203,8 +205,9 @@ void CMainFrame::OnSetMute(std::uint32_t wparam) {
     SetSoundMuted(view_->web().view(), wparam != 0);
 }
 
-std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start) {
-  return std::make_unique<CMainFrame>(start);
+std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start,
+                                            std::unique_ptr<CGmWndView> started_view) {
+  return std::make_unique<CMainFrame>(start, std::move(started_view));
 }
 
 }  // namespace ylcs

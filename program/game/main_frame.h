@@ -28,7 +28,8 @@ struct GameFrameStart {
 
 class CMainFrame {
  public:
-  explicit CMainFrame(const GameFrameStart& start);
+  // `started_view`, when given, is the frame's view with its page already under way.
+  CMainFrame(const GameFrameStart& start, std::unique_ptr<CGmWndView> started_view);
   CMainFrame(const CMainFrame&) = delete;
   CMainFrame& operator=(const CMainFrame&) = delete;
   ~CMainFrame();
@@ -71,7 +72,9 @@ class CMainFrame {
   std::string page_address_;
 };
 
-// Creates the hidden frame with its view and starts its address.
-std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start);
+// Creates the hidden frame with its view and starts its address, or takes a view that started
+// the address already (made while the login ended, in the login page's web process).
+std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start,
+                                            std::unique_ptr<CGmWndView> started_view = nullptr);
 
 }  // namespace ylcs

@@ -16,6 +16,7 @@
 #include "platform/main_windows.h"
 #include "platform/popup_menu.h"
 #include "platform/skin_image.h"
+#include "platform/step_trace.h"
 #include "program/app/kestrun3_app.h"
 #include "program/app/settings.h"
 #include "program/game/add_account_dialog.h"
@@ -383,6 +384,7 @@ void CKestrun3Dlg::StartLogin() {
   auto child = ChildProcess::Start(NewTabArguments(LoginChildProgram(), GetSafeXid(), count()));
   if (!child) return;
   login_process_ = std::move(child);
+  TraceStep("login child started");
   tabs_.LoginStarted();
 }
 

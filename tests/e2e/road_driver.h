@@ -165,12 +165,19 @@ inline unsigned long FindLoginPage(std::chrono::milliseconds limit) {
   return page;
 }
 
+// The main window: the widest window of the title (a game frame inside it carries the title too,
+// and is a few pixels narrower).
 inline WindowId FindMainWindow(std::chrono::milliseconds limit) {
   WindowId main = 0;
   WaitFor(
       [&] {
+        int widest = 1000;
         for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
-          if (GeometryOf(id).width > 1000) main = static_cast<WindowId>(id);
+          const int width = GeometryOf(id).width;
+          if (width > widest) {
+            widest = width;
+            main = static_cast<WindowId>(id);
+          }
         }
         return main != 0;
       },
