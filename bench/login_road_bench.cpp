@@ -143,7 +143,7 @@ void RunLauncher(const std::string& program, Beacons& beacons, Sample& sample) {
       sample.Add("launcher login", Minus(game, command));
       main_window = FindMainWindow(30s);
     }
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(5s);
     sample.Add(std::string("launcher tabs ") + account, HomePssMiB());
   }
   KillHome();
@@ -164,7 +164,7 @@ void RunBareWindow(const std::string& program, const std::string& login_url, con
   if (out && std::fgets(line, sizeof line, out) && std::string(line).rfind("navigate ", 0) == 0)
     navigate = std::strtod(line + 9, nullptr);
   sample.Add("bare login", Minus(beacons.Next("game", 60s), navigate));
-  std::this_thread::sleep_for(3s);
+  std::this_thread::sleep_for(5s);
   sample.Add("bare tabs alice", HomePssMiB());
   KillHome();
   KillProcess(bare);
@@ -190,7 +190,7 @@ void RunMiniBrowser(const std::string& program, const std::string& login_url, co
     args.push_back(game_url);
     const pid_t browser = StartProcess(args);
     for (std::size_t i = 1; i < args.size(); ++i) beacons.Next("game", 60s);
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(5s);
     sample.Add(std::string("minibrowser tabs ") + tabs, HomePssMiB());
     KillHome();
     KillProcess(browser);

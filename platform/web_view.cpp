@@ -27,6 +27,9 @@ WebKitWebContext* SharedContext() {
         GObjectPtr<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(manager.get());
+    // One page per view and no history to go back in: the smaller memory caches of a document
+    // browser, with the disk cache kept.
+    webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     const std::string cookies = data + "/cookies.sqlite";
     webkit_cookie_manager_set_persistent_storage(
         webkit_website_data_manager_get_cookie_manager(manager.get()), cookies.c_str(),
@@ -78,6 +81,8 @@ double PropertyNumber(JSCValue* object, const char* name) {
 }
 
 }  // namespace
+
+void PrepareWebEngine() { g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE); }
 
 std::string WebView::DataFolder() { return DataHomeFolder() + "/Kelvo/WebData"; }
 std::string WebView::CacheFolder() { return CacheHomeFolder() + "/Kelvo/ViviVador"; }

@@ -46,6 +46,12 @@ struct WebViewCallbacks {
   std::function<void()> on_web_process_gone;
 };
 
+// Settings of the web engine for this process and the processes it starts, before the first view:
+// pages are drawn in software, so the engine's DMA-BUF renderer is left out (with it, one game
+// tab's processes took about 250 MiB, without it about 190 MiB, the page looking the same). A
+// value the player set in the environment is kept.
+void PrepareWebEngine();
+
 class WebView {
  public:
   // With `related`, the view shares that view's web process (and its context): its first page

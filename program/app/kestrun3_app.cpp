@@ -1,6 +1,7 @@
 #include "program/app/kestrun3_app.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/server_config.h"
 #include "platform/step_trace.h"
+#include "platform/web_view.h"
 #include "program/app/settings.h"
 #include "program/app/shortcuts.h"
 #include "program/app/uninstall.h"
@@ -33,6 +35,7 @@ CKestrun3App* g_app = nullptr;  // the process's one application object
 constexpr const char* kUninstallQuestion = "确定要移除 kelvo云岭传说dodaz吗？";
 constexpr const char* kOleFailedMessage = "初始化OLE库失败";
 constexpr std::chrono::milliseconds kReportGraceAtExit{2000};
+constexpr guint kTrimAfterLoginSeconds = 3;
 
 }  // namespace
 
@@ -55,6 +58,7 @@ Classification CKestrun3App::ClassifyCommandLine() const {
 
 bool CKestrun3App::InitInstance() {
   TraceStep("process start");
+  PrepareWebEngine();
   InstallCrashHandler(CrashReportPathFor(ProgramPath()));
   InitToolkit(&argc_, &argv_);
   TraceStep("toolkit ready");
@@ -126,6 +130,15 @@ bool CKestrun3App::InitInstance() {
     }
     game_frame_ = CreateGameFrame(start, std::move(started_view));
     TraceStep("game frame created");
+    // The login's windows, pictures and view are gone: hand their memory back to the system once
+    // the engine has let go of it too, as a tab lives for hours.
+    g_timeout_add_seconds(
+        kTrimAfterLoginSeconds,
+        +[](gpointer) -> gboolean {
+          malloc_trim(0);
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
     return game_frame_ != nullptr;
   }
 

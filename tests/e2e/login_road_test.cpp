@@ -13,6 +13,7 @@
 
 #include "desktop_driver.h"
 #include "process_driver.h"
+#include "road_driver.h"
 #include "rules/app/window_messages.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
@@ -109,18 +110,7 @@ class LoginRoad : public ::testing::Test {
     XDo({"key", "Return"});
   }
 
-  WindowId MainWindow() {
-    WindowId main = 0;
-    WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
-            if (GeometryOf(id).width > 1000) main = static_cast<WindowId>(id);
-          }
-          return main != 0;
-        },
-        30s);
-    return main;
-  }
+  WindowId MainWindow() { return FindMainWindow(30s); }
 
   unsigned long MessageBox(WindowId main) {
     unsigned long box = 0;

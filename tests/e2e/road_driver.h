@@ -165,19 +165,28 @@ inline unsigned long FindLoginPage(std::chrono::milliseconds limit) {
   return page;
 }
 
-// The main window: the widest window of the title (a game frame inside it carries the title too,
-// and is a few pixels narrower).
+// Whether the window is embedded in another one (a game frame carries _XEMBED_INFO).
+inline bool IsEmbedded(unsigned long window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  XGetWindowProperty(RoadDisplay(), window, XInternAtom(RoadDisplay(), "_XEMBED_INFO", False), 0, 2, False,
+                     AnyPropertyType, &type, &format, &items, &after, &data);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  if (data) XFree(data);
+  return type != 0;
+}
+
+// The main window once it spreads over the screen (a game frame inside it carries the title
+// too, and may show before the main window has grown).
 inline WindowId FindMainWindow(std::chrono::milliseconds limit) {
   WindowId main = 0;
   WaitFor(
       [&] {
-        int widest = 1000;
         for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
-          const int width = GeometryOf(id).width;
-          if (width > widest) {
-            widest = width;
-            main = static_cast<WindowId>(id);
-          }
+          if (GeometryOf(id).width > 1000 && !IsEmbedded(id)) main = static_cast<WindowId>(id);
         }
         return main != 0;
       },
