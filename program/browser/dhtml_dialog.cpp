@@ -1,6 +1,7 @@
 #include "program/browser/dhtml_dialog.h"
 
 #include "platform/keys.h"
+#include "platform/step_trace.h"
 
 namespace ylcs {
 
@@ -22,6 +23,7 @@ bool CDHtmDlgEx::OnInitDialog() {
   callbacks.on_load_failed = [this](const std::string& uri) { OnNavigateError(uri); };
   callbacks.on_drag = [this](double x, double y) { OnDragRequest(x, y); };
   web_ = std::make_unique<WebView>(options_, std::move(callbacks));
+  TraceStep("web view made");
   AddChildWidget(web_->widget(), GetClientRect());
   gtk_widget_show(web_->widget());
   // Keys typed into the window go to the page.

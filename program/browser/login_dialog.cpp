@@ -176,6 +176,7 @@ CLoginBkDlg::~CLoginBkDlg() {
 }
 
 bool CLoginBkDlg::OnInitDialog() {
+  TraceStep("login background created");
   CDialog::OnInitDialog();
   SetWindowText(kMessageTitle);
   SetProgramIcon();
@@ -191,6 +192,7 @@ bool CLoginBkDlg::OnInitDialog() {
   MoveWindow({origin.x, origin.y, origin.x + width_, origin.y + height_});
   KeepPlacement();
   PaintLayeredImage(*this, picture_.get(), width_, height_);
+  TraceStep("login background painted");
 
   page_ = std::make_unique<CLoginDlg>(*this, GetServerConfig().LoginPageUrl());
   page_->Create(this);
@@ -254,8 +256,12 @@ void CLoginBkDlg::Carry(const LoginCommand& command) {
 
 void CLoginBkDlg::LoadGame(const LoginCommand& command) {
   if (!SendCopyData(owner_.window, 0, command.parts.caption)) {
-    ShowMessageBox(0, DuplicateLoginMessage(command.parts.account, command.parts.server), kMessageTitle,
-                   MB_OK);
+    // A main window that has gone refused nothing: the login simply ends with it, as its owner
+    // watch would end it (a message box here would wait for a player who has no window left).
+    if (owner_watch_.IsAlive()) {
+      ShowMessageBox(0, DuplicateLoginMessage(command.parts.account, command.parts.server), kMessageTitle,
+                     MB_OK);
+    }
     EndDialog(IDCANCEL);
     return;
   }

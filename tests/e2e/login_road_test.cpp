@@ -242,5 +242,23 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
   }
 }
 
+// A main window that goes away while the login hands it the tab caption refused nothing: the
+// login ends at once, with no message box left waiting for a player who has no window any more.
+TEST_F(LoginRoad, MainWindowGoneAsTheLoginSendsItsCaptionEndsTheLoginWithoutAMessage) {
+  FILE* peer_out = nullptr;
+  const pid_t peer = StartProcess({MESSAGE_PEER, "--vanish"}, &peer_out);
+  const std::string owner = ReadLine(peer_out);
+  const pid_t login = StartProcess({YLCSKELVO, "/newgm", "/" + owner, "/0"});
+  const unsigned long page = FindLoginPage(30s);
+  ASSERT_NE(page, 0u) << "no login page";
+  TypeLogin(page, "alice");
+  EXPECT_TRUE(EndsWithin(login, 10s)) << "the login outlived its main window";
+  EXPECT_TRUE(VisibleWindowsNamed(kTitle).empty()) << "a window of the login is left";
+  if (::testing::Test::HasFailure()) SaveScreenshot("login_owner_gone");
+  KillProcess(login);
+  KillProcess(peer);
+  fclose(peer_out);
+}
+
 }  // namespace
 }  // namespace ylcs

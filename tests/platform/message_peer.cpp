@@ -1,11 +1,13 @@
 // Test helper: a program window in a process of its own. It prints its window id, then one line
-// per message it receives. Copy-data texts are accepted except "refuse"; "vanish" ends the
-// process before it answers. A posted close request ends it cleanly.
+// per message it receives. Copy-data texts are accepted except "refuse"; "vanish" (or any text,
+// when started with --vanish) ends the process before it answers. A posted close request ends it
+// cleanly.
 
 #include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/window_messages.h"
 #include "rules/app/window_messages.h"
@@ -13,6 +15,7 @@
 int main(int argc, char** argv) {
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv)) return 2;
+  static bool vanish_on_any = argc > 1 && std::string(argv[1]) == "--vanish";
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   ylcs::MessageReceiver receiver(
       window,
@@ -22,7 +25,7 @@ int main(int argc, char** argv) {
         if (m.message == ylcs::WM_SYSCOMMAND && m.wparam == ylcs::SC_CLOSE) gtk_main_quit();
       },
       [](const ylcs::CopyDataRequest& request) {
-        if (request.text == "vanish") _exit(0);
+        if (vanish_on_any || request.text == "vanish") _exit(0);
         std::printf("copy %u %s\n", request.data_kind, request.text.c_str());
         std::fflush(stdout);
         return request.text != "refuse";
