@@ -123,6 +123,17 @@ class FaultsRoad : public ::testing::Test {
         << round << ": an engine process outlived its program";
     EXPECT_TRUE(WaitFor([] { return VisibleWindowsNamed(kRoadTitle).empty(); }, 5s))
         << round << ": a window left";
+    if (::testing::Test::HasFailure()) {
+      // What was left, for the report: the processes and the windows with their geometry.
+      for (const ProcessInfo& p : ProcessesOfThisHome())
+        std::cerr << "left: " << p.pid << " " << p.cmdline << "\n";
+      for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
+        const Geometry g = GeometryOf(id);
+        std::cerr << "left: window " << id << " of " << WindowPid(id) << " at " << g.x << "," << g.y << " "
+                  << g.width << "x" << g.height << "\n";
+      }
+      SaveScreenshot("faults-road-left");
+    }
   }
 
   std::mt19937 random_{std::random_device{}()};
