@@ -9,6 +9,8 @@
 
 namespace ylcs {
 
+// Whether steps are printed (for a caller whose step text costs something to build).
+bool TraceEnabled();
 void TraceStep(std::string_view step);
 
 }  // namespace ylcs

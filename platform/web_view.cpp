@@ -217,9 +217,11 @@ void WebView::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult*
 
 void WebView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<WebView*>(data);
-  static constexpr const char* kEventNames[] = {"started", "redirected", "committed", "finished"};
-  const char* address = webkit_web_view_get_uri(view);
-  TraceStep(std::string("load ") + kEventNames[event] + " " + (address ? address : ""));
+  if (TraceEnabled()) {
+    static constexpr const char* kEventNames[] = {"started", "redirected", "committed", "finished"};
+    const char* address = webkit_web_view_get_uri(view);
+    TraceStep(std::string("load ") + kEventNames[event] + " " + (address ? address : ""));
+  }
   if (event == WEBKIT_LOAD_STARTED) self->load_failed_ = false;
   if (event != WEBKIT_LOAD_FINISHED) return;
   // A failed load ends too; it left no page, and the page that was shown is gone with it.
