@@ -162,7 +162,7 @@ void CLoginDlg::RunPendingCommand() {
 
 // --- The background ------------------------------------------------------------------------------
 
-CLoginBkDlg::CLoginBkDlg(LoginOwner owner)
+CLoginBkDlg::CLoginBkDlg(const LoginOwner& owner)
     : CDialog(BackgroundTemplate(), nullptr),
       owner_(owner),
       owner_window_(owner.window),
@@ -280,7 +280,7 @@ void CLoginBkDlg::Minimize() {
   if (gtk_window()) gtk_window_iconify(gtk_window());
 }
 
-LoginResult RunLoginDialog(LoginOwner owner) {
+LoginResult RunLoginDialog(const LoginOwner& owner) {
   CLoginBkDlg background(owner);
   LoginResult result;
   result.result = background.DoModal();

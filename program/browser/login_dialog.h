@@ -64,7 +64,7 @@ class CLoginDlg : public CDHtmDlgEx {
 // "minimize" and "exitgame" (the player has no other way out of the login).
 class CLoginBkDlg : public CDialog {
  public:
-  explicit CLoginBkDlg(LoginOwner owner);
+  explicit CLoginBkDlg(const LoginOwner& owner);
   ~CLoginBkDlg() override;
 
   // Starts the system's move loop as for a press at (x, y) of the background.
@@ -108,7 +108,7 @@ struct LoginResult {
 };
 
 // Runs the login modally.
-LoginResult RunLoginDialog(LoginOwner owner);
+LoginResult RunLoginDialog(const LoginOwner& owner);
 
 // Tells the owner window that this login was given up (a close request marked as synthesised).
 void PostCancelledLogin(std::uint32_t owner_window);
