@@ -12,6 +12,7 @@
 
 #include <gtk/gtk.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -88,11 +89,15 @@ bool IsProgramWindow(WindowId id);
 pid_t ProgramWindowProcess(WindowId id);
 
 // Watches whether a program window of another process still stands. Window ids are handed out
-// again once their X client has gone, so the window's process is part of what is watched.
+// again once their X client has gone, so the window's process is part of what is watched: an
+// owner that is no program window of another process when the watch starts (gone already, its id
+// perhaps taken by a window of this very process, which connected after it went) is never alive.
 class OwnerWatch {
  public:
-  explicit OwnerWatch(WindowId owner) : owner_(owner), process_(ProgramWindowProcess(owner)) {}
-  bool IsAlive() const { return process_ != 0 ? ProgramWindowProcess(owner_) == process_ : IsWindow(owner_); }
+  explicit OwnerWatch(WindowId owner) : owner_(owner), process_(ProgramWindowProcess(owner)) {
+    if (process_ == getpid()) process_ = 0;
+  }
+  bool IsAlive() const { return process_ != 0 && ProgramWindowProcess(owner_) == process_; }
 
  private:
   WindowId owner_;

@@ -148,6 +148,36 @@ TEST_F(WindowMessages, WindowsOfNoProgramAreRefusedWithoutWaiting) {
   EXPECT_FALSE(IsWindow(0x7FFFFFFF));
 }
 
+// An owner is watched by its process: a window of no program (the root window, a plain window) or
+// a window of this very process (an id handed out again after the owner's client went) is no
+// living owner; a peer's window is, until the peer is killed.
+TEST_F(WindowMessages, OwnerWatchSeesOnlyAProgramWindowOfAnotherProcess) {
+  Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  EXPECT_FALSE(OwnerWatch(static_cast<WindowId>(DefaultRootWindow(x))).IsAlive());
+  EXPECT_FALSE(OwnerWatch(0).IsAlive());
+  GtkWidget* own = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_realize(own);
+  EXPECT_FALSE(OwnerWatch(WindowIdOf(own)).IsAlive());
+  {
+    MessageReceiver receiver(own, [](const WindowMessage&) {});
+    EXPECT_TRUE(IsProgramWindow(receiver.id()));
+    EXPECT_FALSE(OwnerWatch(receiver.id()).IsAlive());
+  }
+  Peer peer;
+  ASSERT_NE(peer.id(), 0u);
+  const OwnerWatch watch(peer.id());
+  EXPECT_TRUE(watch.IsAlive());
+  kill(peer.pid(), SIGKILL);
+  peer.WaitExit();
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = !watch.IsAlive();
+    if (!gone) g_usleep(10000);
+  }
+  EXPECT_TRUE(gone);
+  gtk_widget_destroy(own);
+}
+
 TEST_F(WindowMessages, ReceiverVanishingMidRequestAnswersNo) {
   Peer peer;
   ASSERT_NE(peer.id(), 0u);
