@@ -104,8 +104,38 @@ inline long ResidentKib(pid_t pid) {
 
 inline Display* RoadDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
-// The game frames inside a main window: the embedded windows (they carry _XEMBED_INFO).
-inline void CollectFrames(Window window, Atom xembed, std::vector<Window>* frames) {
+// One property of a window as the X server has it: its type (0 when the window has none or is
+// gone) and its first value when that is a 32-bit item.
+struct WindowProperty {
+  Atom type = 0;
+  bool has_value = false;
+  unsigned long value = 0;
+};
+
+inline WindowProperty ReadWindowProperty(unsigned long window, const char* name, Atom wanted) {
+  WindowProperty property;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  XGetWindowProperty(RoadDisplay(), window, XInternAtom(RoadDisplay(), name, False), 0, 2, False, wanted,
+                     &property.type, &format, &items, &after, &data);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  if (data && items >= 1 && format == 32) {
+    property.has_value = true;
+    property.value = *reinterpret_cast<unsigned long*>(data);
+  }
+  if (data) XFree(data);
+  return property;
+}
+
+// Whether the window is embedded in another one (a game frame carries _XEMBED_INFO).
+inline bool IsEmbedded(unsigned long window) {
+  return ReadWindowProperty(window, "_XEMBED_INFO", AnyPropertyType).type != 0;
+}
+
+// The game frames inside a main window: the embedded windows.
+inline void CollectFrames(Window window, std::vector<Window>* frames) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
@@ -114,19 +144,10 @@ inline void CollectFrames(Window window, Atom xembed, std::vector<Window>* frame
   gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
   if (!listed) return;
   for (unsigned i = 0; i < count; ++i) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    gdk_x11_display_error_trap_push(gdk_display_get_default());
-    XGetWindowProperty(RoadDisplay(), children[i], XInternAtom(RoadDisplay(), "_XEMBED_INFO", False), 0, 2,
-                       False, AnyPropertyType, &type, &format, &items, &after, &data);
-    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
-    if (data) XFree(data);
-    if (type != 0) {
+    if (IsEmbedded(children[i])) {
       frames->push_back(children[i]);
     } else {
-      CollectFrames(children[i], xembed, frames);
+      CollectFrames(children[i], frames);
     }
   }
   if (children) XFree(children);
@@ -134,7 +155,7 @@ inline void CollectFrames(Window window, Atom xembed, std::vector<Window>* frame
 
 inline std::vector<Window> FramesOf(WindowId main) {
   std::vector<Window> frames;
-  if (main != 0) CollectFrames(main, XInternAtom(RoadDisplay(), "_XEMBED_INFO", False), &frames);
+  if (main != 0) CollectFrames(main, &frames);
   return frames;
 }
 
@@ -163,20 +184,6 @@ inline unsigned long FindLoginPage(std::chrono::milliseconds limit) {
       },
       limit);
   return page;
-}
-
-// Whether the window is embedded in another one (a game frame carries _XEMBED_INFO).
-inline bool IsEmbedded(unsigned long window) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  gdk_x11_display_error_trap_push(gdk_display_get_default());
-  XGetWindowProperty(RoadDisplay(), window, XInternAtom(RoadDisplay(), "_XEMBED_INFO", False), 0, 2, False,
-                     AnyPropertyType, &type, &format, &items, &after, &data);
-  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
-  if (data) XFree(data);
-  return type != 0;
 }
 
 // The main window once it spreads over the screen (a game frame inside it carries the title
@@ -238,18 +245,8 @@ inline unsigned long FindMessageBox(WindowId main, std::chrono::milliseconds lim
 
 // The process that owns a window (_NET_WM_PID), 0 when unknown or the window is gone.
 inline pid_t WindowPid(unsigned long window) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  gdk_x11_display_error_trap_push(gdk_display_get_default());
-  XGetWindowProperty(RoadDisplay(), window, XInternAtom(RoadDisplay(), "_NET_WM_PID", False), 0, 1, False,
-                     XA_CARDINAL, &type, &format, &items, &after, &data);
-  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
-  pid_t pid = 0;
-  if (data && items == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-  if (data) XFree(data);
-  return pid;
+  const WindowProperty pid = ReadWindowProperty(window, "_NET_WM_PID", XA_CARDINAL);
+  return pid.has_value ? static_cast<pid_t>(pid.value) : 0;
 }
 
 // Windows of the program on screen whose process is gone.
