@@ -4,6 +4,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -54,12 +56,19 @@ int main(int argc, char** argv) {
   std::printf("listening on http://127.0.0.1:%d\n", port);
   std::fflush(stdout);
 
-  std::thread stopper([&service, signals] {
+  std::atomic<bool> serving_ended{false};
+  std::thread stopper([&service, &serving_ended, signals] {
     int received = 0;
     sigwait(&signals, &received);
-    service.Stop();
+    // The server ignores a stop that comes before it listens (a test may stop the service the
+    // moment it has started): ask until serving has ended.
+    while (!serving_ended.load()) {
+      service.Stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
   const bool served = service.Serve();
+  serving_ended = true;
   // Serving may have ended on its own: wake the stopper so it can be joined.
   pthread_kill(stopper.native_handle(), SIGUSR1);
   stopper.join();
