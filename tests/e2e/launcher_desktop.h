@@ -172,6 +172,17 @@ class LauncherHome {
   }
   LauncherHome(const LauncherHome&) = delete;
   LauncherHome& operator=(const LauncherHome&) = delete;
+  // Whatever of the program still runs in this home ends with the test: a process left behind (a
+  // program restarted by an update, an engine process) would hold the test's output open.
+  ~LauncherHome() {
+    for (int round = 0; round < 3; ++round) {
+      for (const ProcessInfo& p : ProcessesOfThisHome()) {
+        if (p.cmdline.find("ylcskelvo") != std::string::npos || p.cmdline.find("WebKit") != std::string::npos)
+          kill(p.pid, SIGKILL);
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+  }
 
   bool service_up() const { return service_.port() != 0; }
   const std::string& path() const { return home_.path(); }
