@@ -55,10 +55,7 @@ double HomePssMiB() {
 }
 
 void KillHome() {
-  for (int i = 0; i < 3; ++i) {
-    for (const ProcessInfo& process : ProcessesOfThisHome()) kill(process.pid, SIGKILL);
-    std::this_thread::sleep_for(200ms);
-  }
+  KillProcessesOfThisHome();
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
 }

@@ -175,13 +175,10 @@ class LauncherHome {
   // Whatever of the program still runs in this home ends with the test: a process left behind (a
   // program restarted by an update, an engine process) would hold the test's output open.
   ~LauncherHome() {
-    for (int round = 0; round < 3; ++round) {
-      for (const ProcessInfo& p : ProcessesOfThisHome()) {
-        if (p.cmdline.find("ylcskelvo") != std::string::npos || p.cmdline.find("WebKit") != std::string::npos)
-          kill(p.pid, SIGKILL);
-      }
-      std::this_thread::sleep_for(100ms);
-    }
+    KillProcessesOfThisHome([](const ProcessInfo& p) {
+      return p.cmdline.find("ylcskelvo") != std::string::npos ||
+             p.cmdline.find("WebKit") != std::string::npos;
+    });
   }
 
   bool service_up() const { return service_.port() != 0; }

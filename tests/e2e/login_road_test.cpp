@@ -4,7 +4,6 @@
 #include "platform/window_messages.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -24,33 +23,8 @@ namespace ylcs {
 namespace {
 
 using namespace ylcs::testing;
-constexpr const char* kTitle = "kelvo - 云岭传说";
 constexpr int kPageLeft = 353;
 constexpr int kPageTop = 87;
-
-// Processes of this test (started under its HOME) whose command line holds `needle` (the login
-// and game children of one main window), zombies left out. Window ids repeat across displays, so
-// the command line alone could match another test's children. /proc is read with readdir: its
-// entries come and go while it is read.
-std::vector<pid_t> ProcessesWith(const std::string& needle) {
-  const std::string home = std::string("HOME=") + g_getenv("HOME") + '\0';
-  std::vector<pid_t> pids;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return pids;
-  while (const dirent* entry = readdir(proc)) {
-    const std::string name = entry->d_name;
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string cmdline = ReadWholeFile("/proc/" + name + "/cmdline");
-    std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
-    const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
-    const bool zombie = stat.find(") Z ") != std::string::npos;
-    if (zombie || cmdline.find(needle) == std::string::npos) continue;
-    const std::string environment = '\0' + ReadWholeFile("/proc/" + name + "/environ");
-    if (environment.find('\0' + home) != std::string::npos) pids.push_back(std::stoi(name));
-  }
-  closedir(proc);
-  return pids;
-}
 
 // A loopback port that nothing listens on (one the system just handed out and took back).
 int ClosedPort() {
@@ -82,50 +56,6 @@ class LoginRoad : public ::testing::Test {
 
   void StartLauncher() { main_ = StartProcess({YLCSKELVO, "/YlcsKelvoD"}); }
 
-  // The login page window of a login under way (the background and the page share the title).
-  unsigned long LoginPage() {
-    unsigned long page = 0;
-    WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
-            const Geometry g = GeometryOf(id);
-            if (g.width == 888 && g.height == 518 && g.x == kPageLeft) page = id;
-          }
-          return page != 0;
-        },
-        30s);
-    return page;
-  }
-
-  // Logs in on the login page with the account; the page's form stands at fixed places.
-  void LogIn(unsigned long page, const std::string& account) {
-    std::this_thread::sleep_for(700ms);  // the page finished loading and shaping
-    const Geometry g = GeometryOf(page);
-    Click(g.x + 290, g.y + 181);  // account field
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", account});
-    Click(g.x + 290, g.y + 215);  // password field
-    XDo({"windowfocus", "--sync", std::to_string(page)});
-    XDo({"type", "secret"});
-    XDo({"key", "Return"});
-  }
-
-  WindowId MainWindow() { return FindMainWindow(30s); }
-
-  unsigned long MessageBox(WindowId main) {
-    unsigned long box = 0;
-    WaitFor(
-        [&] {
-          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
-            const Geometry g = GeometryOf(id);
-            if (id != main && g.width < 600 && g.height < 300) box = id;
-          }
-          return box != 0;
-        },
-        20s);
-    return box;
-  }
-
   std::string RequestsSeen() const { return ReadWholeFile(home_.path() + "/requests.log"); }
 
   TempHome home_;
@@ -135,7 +65,7 @@ class LoginRoad : public ::testing::Test {
 
 TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   StartLauncher();
-  const unsigned long page = LoginPage();
+  const unsigned long page = FindLoginPage(30s);
   ASSERT_NE(page, 0u) << "no login window";
   std::this_thread::sleep_for(1s);
   // Where the page paints its see-through colour the background shows; elsewhere the page does.
@@ -144,8 +74,8 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   EXPECT_NE(ScreenPixel(kPageLeft + 20, kPageTop + 100),
             FilePixel(std::string(SKIN_DIR) + "/129.png", kPageLeft + 20, kPageTop + 100));
 
-  LogIn(page, "alice");
-  const WindowId main = MainWindow();
+  TypeLogin(page, "alice");
+  const WindowId main = FindMainWindow(30s);
   if (main == 0) SaveScreenshot("login_road_after_login");
   ASSERT_NE(main, 0u) << "no main window after the login";
   GdkRectangle area{};
@@ -159,19 +89,19 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
 
   // A second account through the new-tab request.
   ASSERT_TRUE(PostWindowMessage(main, WM_ADD_ACCOUNT, 1, 0));
-  const unsigned long second = LoginPage();
+  const unsigned long second = FindLoginPage(30s);
   ASSERT_NE(second, 0u);
-  LogIn(second, "bob");
+  TypeLogin(second, "bob");
   EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).size() == 2; }, 30s));
   EXPECT_TRUE(WaitFor([&] { return RequestsSeen().find("account=bob") != std::string::npos; }, 30s));
   std::this_thread::sleep_for(1s);
 
   // The same account on the same server again is refused with the message, then the login ends.
   ASSERT_TRUE(PostWindowMessage(main, WM_ADD_ACCOUNT, 1, 0));
-  const unsigned long third = LoginPage();
+  const unsigned long third = FindLoginPage(30s);
   ASSERT_NE(third, 0u);
-  LogIn(third, "alice");
-  const unsigned long box = MessageBox(main);
+  TypeLogin(third, "alice");
+  const unsigned long box = FindMessageBox(main, 20s);
   ASSERT_NE(box, 0u) << "no refusal message";
   const Geometry b = GeometryOf(box);
   EXPECT_TRUE(ClickUntilGone(box, b.x + b.width / 2, b.y + b.height - 40));
@@ -180,7 +110,7 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   // Close the second tab: middle click, then Yes.
   const Geometry m = GeometryOf(main);
   Click(m.x + 120 + 189 + 80, m.y + 14, 2);
-  const unsigned long question = MessageBox(main);
+  const unsigned long question = FindMessageBox(main, 20s);
   ASSERT_NE(question, 0u);
   const Geometry q = GeometryOf(question);
   EXPECT_TRUE(ClickUntilGone(question, q.x + q.width / 2 - 30, q.y + q.height - 40));
@@ -214,7 +144,7 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
     unsigned long background = 0;
     ASSERT_TRUE(WaitFor(
         [&] {
-          for (unsigned long id : VisibleWindowsNamed(kTitle)) {
+          for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
             if (GeometryOf(id).x == 0) background = id;
           }
           return background != 0;
@@ -224,7 +154,7 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
     // The page fails at once; give it time to have shown itself, were it to.
     std::this_thread::sleep_for(1500ms);
     bool page_shown = false;
-    for (unsigned long id : VisibleWindowsNamed(kTitle)) page_shown |= GeometryOf(id).x == kPageLeft;
+    for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) page_shown |= GeometryOf(id).x == kPageLeft;
     EXPECT_FALSE(page_shown);
     // Where the page would be, the background's own picture shows.
     const Rgb8 white{255, 255, 255};
@@ -253,7 +183,7 @@ TEST_F(LoginRoad, MainWindowGoneAsTheLoginSendsItsCaptionEndsTheLoginWithoutAMes
   ASSERT_NE(page, 0u) << "no login page";
   TypeLogin(page, "alice");
   EXPECT_TRUE(EndsWithin(login, 10s)) << "the login outlived its main window";
-  EXPECT_TRUE(VisibleWindowsNamed(kTitle).empty()) << "a window of the login is left";
+  EXPECT_TRUE(VisibleWindowsNamed(kRoadTitle).empty()) << "a window of the login is left";
   if (::testing::Test::HasFailure()) SaveScreenshot("login_owner_gone");
   KillProcess(login);
   KillProcess(peer);

@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +69,17 @@ inline std::vector<pid_t> ProcessesWith(const std::string& needle) {
   }
   std::sort(pids.begin(), pids.end());
   return pids;
+}
+
+// Ends (SIGKILL) the processes of this test's HOME that `which` picks (all of them without it), in a
+// few passes, as a process may start another meanwhile.
+inline void KillProcessesOfThisHome(const std::function<bool(const ProcessInfo&)>& which = {}) {
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const ProcessInfo& p : ProcessesOfThisHome()) {
+      if (!which || which(p)) kill(p.pid, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 // The children of `parent` whose command line holds `needle` (a tab's WebKitWebProcess).
