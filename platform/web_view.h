@@ -48,7 +48,7 @@ struct WebViewCallbacks {
 
 // Settings of the web engine for this process and the processes it starts, before the first view:
 // pages are drawn in software, so the engine's DMA-BUF renderer is left out (with it, one game
-// tab's processes took about 250 MiB, without it about 190 MiB, the page looking the same). A
+// tab's processes took about 255 MiB, without it about 240 MiB, the page looking the same). A
 // value the player set in the environment is kept.
 void PrepareWebEngine();
 
