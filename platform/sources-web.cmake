@@ -20,6 +20,7 @@ target_link_libraries(ylcs_web_resources PRIVATE PkgConfig::YLCS_PLATFORM_DEPS)
 
 target_sources(ylcs_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/colour_key.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/web_engine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web_view.cpp
   $<TARGET_OBJECTS:ylcs_web_resources>
 )

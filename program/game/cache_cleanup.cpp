@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <webkit2/webkit2.h>
 
 #include <cerrno>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include "platform/folders.h"
 #include "platform/registry_store.h"
+#include "platform/web_engine.h"
 #include "platform/web_view.h"
 
 namespace ylcs {
@@ -116,11 +116,12 @@ TreeDeletion ClearFlashData() { return DeleteTree(FlashDataFolder()); }
 void ClearBrowserData(std::function<void(bool)> done) {
   auto cleanup = std::make_unique<Cleanup>();
   cleanup->done = std::move(done);
-  webkit_website_data_manager_clear(
+  Engine().webkit_website_data_manager_clear(
       WebView::SharedDataManager(), kClearedWebsiteData, 0, nullptr,
       +[](GObject* manager, GAsyncResult* result, gpointer data) {
         // What the engine could not clear, the folder delete takes.
-        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr);
+        Engine().webkit_website_data_manager_clear_finish(
+            reinterpret_cast<WebKitWebsiteDataManager*>(manager), result, nullptr);
         StartDeletingFiles(std::unique_ptr<Cleanup>(static_cast<Cleanup*>(data)));
       },
       cleanup.release());

@@ -95,6 +95,12 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).size() == 2; }, 30s));
   EXPECT_TRUE(WaitFor([&] { return RequestsSeen().find("account=bob") != std::string::npos; }, 30s));
   std::this_thread::sleep_for(1s);
+  // The main window shows no page: its process never loads the web engine; a tab's does.
+  const auto maps_engine = [](pid_t pid) {
+    return ReadWholeFile("/proc/" + std::to_string(pid) + "/maps").find("libwebkit2gtk") != std::string::npos;
+  };
+  EXPECT_FALSE(maps_engine(main_));
+  for (const pid_t tab : ProcessesWith(needle)) EXPECT_TRUE(maps_engine(tab));
 
   // The same account on the same server again is refused with the message, then the login ends.
   ASSERT_TRUE(PostWindowMessage(main, WM_ADD_ACCOUNT, 1, 0));
