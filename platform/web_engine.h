@@ -59,6 +59,8 @@ namespace ylcs {
   F(webkit_website_policies_new_with_policies)
 
 struct WebEngine {
+// The argument names a member here, which parentheses cannot enclose.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define YLCS_WEB_ENGINE_ENTRY(name) decltype(&::name) name = nullptr;
   YLCS_WEB_ENGINE_FUNCTIONS(YLCS_WEB_ENGINE_ENTRY)
 #undef YLCS_WEB_ENGINE_ENTRY
