@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/handles.h"
+#include "platform/process.h"
 
 namespace ylcs {
 
@@ -82,8 +83,12 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 }
 
 bool OpenWithDefaultHandler(const std::string& url) {
+  // The handler (a browser, say) gets the environment the program was given.
+  GObjectPtr<GAppLaunchContext> context = GObjectPtr<GAppLaunchContext>::Adopt(g_app_launch_context_new());
+  for (const std::string& name : OwnEnvironmentVariables())
+    g_app_launch_context_unsetenv(context.get(), name.c_str());
   GError* error = nullptr;
-  const gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+  const gboolean ok = g_app_info_launch_default_for_uri(url.c_str(), context.get(), &error);
   GErrorPtr owned(error);
   return ok != FALSE;
 }

@@ -13,14 +13,41 @@ namespace ylcs {
 
 namespace {
 
+// The names set by SetOwnEnvironmentVariable (on the UI thread, as the process starts).
+std::vector<std::string>& OwnVariables() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// A null-ended array of pointers into `strings`.
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::vector<std::string> EnvironmentOfStartedProcesses() {
+  gchar** environment = g_get_environ();
+  for (const std::string& name : OwnVariables()) environment = g_environ_unsetenv(environment, name.c_str());
+  std::vector<std::string> entries;
+  for (gchar** entry = environment; entry && *entry; ++entry) entries.emplace_back(*entry);
+  g_strfreev(environment);
+  return entries;
+}
+
 // Everything the child needs, prepared before fork: after it only async-signal-safe calls run.
 struct ExecArgs {
-  explicit ExecArgs(const std::vector<std::string>& args) : strings(args) {
-    for (auto& s : strings) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
+  explicit ExecArgs(const std::vector<std::string>& args)
+      : strings(args), environment(EnvironmentOfStartedProcesses()) {
+    pointers = PointersTo(strings);
+    environment_pointers = PointersTo(environment);
   }
   std::vector<std::string> strings;
   std::vector<char*> pointers;
+  std::vector<std::string> environment;
+  std::vector<char*> environment_pointers;
 };
 
 // Runs in the forked child; never returns.
@@ -31,7 +58,7 @@ struct ExecArgs {
   signal(SIGPIPE, SIG_DFL);
   setpriority(PRIO_PROCESS, 0, 19);
   syscall(SYS_close_range, 3u, ~0u, 0u);
-  execv(args.pointers[0], args.pointers.data());
+  execve(args.pointers[0], args.pointers.data(), args.environment_pointers.data());
   _exit(127);
 }
 
@@ -55,6 +82,14 @@ void ReportAbnormalEnd(pid_t pid, int status) {
 }
 
 }  // namespace
+
+void SetOwnEnvironmentVariable(const char* name, const char* value) {
+  if (g_getenv(name) != nullptr) return;
+  g_setenv(name, value, TRUE);
+  OwnVariables().emplace_back(name);
+}
+
+std::vector<std::string> OwnEnvironmentVariables() { return OwnVariables(); }
 
 bool StartDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return false;

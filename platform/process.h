@@ -1,7 +1,8 @@
 #pragma once
 // Starting further processes of the program: an argument vector (no shell), the lowest CPU
-// priority (nice 19) for the child, no descriptors inherited beyond the standard three, and
-// every child reaped.
+// priority (nice 19) for the child, no descriptors inherited beyond the standard three, the
+// environment the program was given (without the variables it set for itself), and every child
+// reaped.
 
 #include <sys/types.h>
 
@@ -11,6 +12,14 @@
 #include <vector>
 
 namespace ylcs {
+
+// Sets an environment variable for this process's own use (its libraries read it), unless the
+// user set it already. Processes started from here (StartDetached, ChildProcess, the default
+// handler of OpenWithDefaultHandler) do not get it: they may be other makers' programs. The
+// program's own processes set it again for themselves.
+void SetOwnEnvironmentVariable(const char* name, const char* value);
+// The variables SetOwnEnvironmentVariable set in this process.
+std::vector<std::string> OwnEnvironmentVariables();
 
 // Starts a process that this one never waits for (the grandchild of a short-lived intermediate
 // process, so it can never become our zombie). True when the start was made; a program that

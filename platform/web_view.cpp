@@ -4,6 +4,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "platform/step_trace.h"
 #include "platform/web_engine.h"
 
@@ -85,7 +86,7 @@ double PropertyNumber(JSCValue* object, const char* name) {
 
 }  // namespace
 
-void PrepareWebEngine() { g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE); }
+void PrepareWebEngine() { SetOwnEnvironmentVariable("WEBKIT_DISABLE_DMABUF_RENDERER", "1"); }
 
 std::string WebView::DataFolder() { return DataHomeFolder() + "/Kelvo/WebData"; }
 std::string WebView::CacheFolder() { return CacheHomeFolder() + "/Kelvo/ViviVador"; }

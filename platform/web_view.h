@@ -49,7 +49,8 @@ struct WebViewCallbacks {
 // Settings of the web engine for this process and the processes it starts, before the first view:
 // pages are drawn in software, so the engine's DMA-BUF renderer is left out (with it, one game
 // tab's processes took about 255 MiB, without it about 240 MiB, the page looking the same). A
-// value the player set in the environment is kept.
+// value the player set in the environment is kept; programs of others started from here never
+// get the program's own value.
 void PrepareWebEngine();
 
 class WebView {
