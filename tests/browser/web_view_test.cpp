@@ -2,11 +2,9 @@
 
 #include "platform/web_view.h"
 
+#include "loopback.h"
 #include "web_driver.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,19 +16,6 @@ namespace ylcs {
 namespace {
 
 using namespace ylcs::testing;
-
-// A loopback port that nothing listens on (one the system just handed out and took back).
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 class WebViewHost : public ::testing::Test {
  protected:

@@ -32,9 +32,7 @@ class FavoritesRoad : public ::testing::Test {
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
     ASSERT_NE(service_.port(), 0);
-    g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_LOGIN_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_GAMEHALL_URL", service_.Url("/").c_str(), TRUE);
+    service_.ServeTheProgram();
   }
   void TearDown() override {
     KillProcess(main_);

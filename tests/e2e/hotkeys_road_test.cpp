@@ -33,9 +33,7 @@ class HotkeysRoad : public ::testing::Test {
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
     ASSERT_NE(service_.port(), 0);
-    g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_LOGIN_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_GAMEHALL_URL", service_.Url("/").c_str(), TRUE);
+    service_.ServeTheProgram();
     // The keys live in Statistic.ini beside the program: a copy in a folder of this test.
     folder_ = home_.path() + "/program/";
     std::filesystem::create_directories(folder_);

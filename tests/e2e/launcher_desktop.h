@@ -164,9 +164,7 @@ class LauncherHome {
       : folder_(home_.path() + "/program/"),
         service_(WithRequestLog(std::move(service_options), home_.path())) {
     g_setenv("XDG_RUNTIME_DIR", home_.path().c_str(), TRUE);
-    g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_LOGIN_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_GAMEHALL_URL", service_.Url("/").c_str(), TRUE);
+    service_.ServeTheProgram();
     std::filesystem::create_directories(folder_);
     std::filesystem::copy_file(YLCSKELVO, folder_ + "ylcskelvo");
   }

@@ -3,14 +3,12 @@
 
 #include "platform/window_messages.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 
 #include <fstream>
 
 #include "desktop_driver.h"
+#include "loopback.h"
 #include "process_driver.h"
 #include "road_driver.h"
 #include "rules/app/window_messages.h"
@@ -26,28 +24,13 @@ using namespace ylcs::testing;
 constexpr int kPageLeft = 353;
 constexpr int kPageTop = 87;
 
-// A loopback port that nothing listens on (one the system just handed out and took back).
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 class LoginRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
     ASSERT_NE(service_.port(), 0);
-    g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_LOGIN_HOST", service_.host().c_str(), TRUE);
-    g_setenv("YLCS_GAMEHALL_URL", service_.Url("/").c_str(), TRUE);
+    service_.ServeTheProgram();
   }
   void TearDown() override {
     KillProcess(main_);

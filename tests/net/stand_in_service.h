@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ class StandInService {
   int port() const { return port_; }
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
   std::string Url(const std::string& path) const { return "http://" + host() + path; }
+
+  // Points the program's processes started from now on at this service: the client service, the
+  // login pages and the game hall.
+  void ServeTheProgram() const {
+    ::setenv("YLCS_SERVICE_HOST", host().c_str(), 1);
+    ::setenv("YLCS_LOGIN_HOST", host().c_str(), 1);
+    ::setenv("YLCS_GAMEHALL_URL", Url("/").c_str(), 1);
+  }
 
   // Stops the service with SIGTERM; its exit status (-1 when it did not end normally).
   int Stop() {
