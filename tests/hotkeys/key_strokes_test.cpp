@@ -3,10 +3,6 @@
 // the path every window of the program takes.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,53 +17,15 @@
 #include "program/ui/toolkit.h"
 #include "rules/hotkeys/virtual_keys.h"
 
-// X headers last: their macros clash with ordinary names.
+// X headers last (the display environment brings them too): their macros clash with ordinary names.
 #include <X11/X.h>
 #include <gdk/gdkx.h>
 
+#include "display_environment.h"
 #include "platform/x11_handles.h"
-
-extern char** environ;
 
 namespace ylcs {
 namespace {
-
-class DisplayEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
-                                     "-screen",       "0",          "640x480x24",
-                                     "-nolisten",     "tcp"};
-    std::vector<char*> cargs;
-    cargs.reserve(args.size() + 1);
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&pid_, cargs[0], nullptr, nullptr, cargs.data(), environ), 0);
-    close(fds[1]);
-    char number[16] = {};
-    pollfd p{fds[0], POLLIN, 0};
-    ASSERT_GT(poll(&p, 1, 10000), 0);
-    ASSERT_GT(read(fds[0], number, sizeof number - 1), 0);
-    close(fds[0]);
-    display = ":" + std::to_string(std::atoi(number));
-    setenv("DISPLAY", display.c_str(), 1);
-    int argc = 0;
-    char** argv = nullptr;
-    ASSERT_TRUE(InitToolkit(&argc, &argv));
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  static inline std::string display;
-
- private:
-  pid_t pid_ = -1;
-};
 
 unsigned NumLockMask() { return NumLockMaskOf(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())); }
 
@@ -151,7 +109,7 @@ TEST(KeyStrokes, EventsOfTheDisplaysKeyMapGiveTheStoredCodes) {
 // The global key listener reads keys on a connection of its own, through Xlib: every key of
 // the key map gives the same code there as in a window, with Num Lock off and on.
 TEST(KeyStrokes, AConnectionOfItsOwnGivesTheSameCodesAsAWindow) {
-  const XDisplayPtr own(XOpenDisplay(DisplayEnvironment::display.c_str()));
+  const XDisplayPtr own(XOpenDisplay(testing::DisplayEnvironment::display.c_str()));
   ASSERT_NE(own, nullptr);
   const unsigned num = NumLockMask();
   ASSERT_EQ(NumLockMaskOf(own.get()), num);
@@ -177,7 +135,7 @@ TEST(KeyStrokes, AConnectionOfItsOwnGivesTheSameCodesAsAWindow) {
 // With a second, Cyrillic layout active, letters and punctuation keep their codes from the first
 // layout, in a window and on a connection of its own alike.
 TEST(KeyStrokes, ASecondLayoutKeepsTheCodesOfTheFirst) {
-  const std::string command = "setxkbmap -display " + DisplayEnvironment::display + " -layout us,ru";
+  const std::string command = "setxkbmap -display " + testing::DisplayEnvironment::display + " -layout us,ru";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const auto deadline = g_get_monotonic_time() + gint64{5} * G_USEC_PER_SEC;
   while (KeycodeOf(GDK_KEY_Cyrillic_ef) == 0 && g_get_monotonic_time() < deadline) {
@@ -185,7 +143,7 @@ TEST(KeyStrokes, ASecondLayoutKeepsTheCodesOfTheFirst) {
     g_usleep(10000);
   }
   ASSERT_NE(KeycodeOf(GDK_KEY_Cyrillic_ef), 0);  // the key map now has the second group
-  const XDisplayPtr own(XOpenDisplay(DisplayEnvironment::display.c_str()));
+  const XDisplayPtr own(XOpenDisplay(testing::DisplayEnvironment::display.c_str()));
   ASSERT_NE(own, nullptr);
   struct Case {
     guint keyval;  // of the first group: locates the key
@@ -228,7 +186,7 @@ class CKeyLogDlg : public CDialog {
 
 // Types on the test display without waiting, so the dialog's main loop keeps turning.
 void TypeAsync(const std::string& xdotool_args) {
-  const std::string command = "DISPLAY=" + DisplayEnvironment::display + " xdotool " + xdotool_args;
+  const std::string command = "DISPLAY=" + testing::DisplayEnvironment::display + " xdotool " + xdotool_args;
   gchar* argv[] = {const_cast<gchar*>("/bin/sh"), const_cast<gchar*>("-c"),
                    const_cast<gchar*>(command.c_str()), nullptr};
   ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr));
@@ -267,6 +225,6 @@ TEST(KeyStrokes, TypedKeypadKeysFollowNumLockInADialog) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new ylcs::DisplayEnvironment);
+  ::testing::AddGlobalTestEnvironment(new ylcs::testing::DisplayEnvironment("640x480x24"));
   return RUN_ALL_TESTS();
 }

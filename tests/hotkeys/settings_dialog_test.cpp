@@ -25,6 +25,7 @@
 
 #include "desktop_driver.h"
 #include "platform/main_windows.h"
+#include "private_desktop.h"
 #include "temp_home.h"
 
 namespace ylcs {
@@ -108,26 +109,6 @@ std::vector<int> Numbers(const std::string& line) {
   return numbers;
 }
 
-pid_t Spawn(const std::vector<std::string>& args) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
-}
-
 // Whether a window manager announces itself on the root window now.
 bool WindowManagerRuns() {
   GdkDisplay* display = gdk_display_get_default();
@@ -148,25 +129,14 @@ bool WindowManagerRuns() {
 class SettingsDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = Spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    close(fds[1]);
-    char number[16] = {};
-    pollfd p{fds[0], POLLIN, 0};
-    ASSERT_GT(poll(&p, 1, 10000), 0) << "Xvfb did not start";
-    ASSERT_GT(read(fds[0], number, sizeof number - 1), 0);
-    close(fds[0]);
-    g_setenv("DISPLAY", (":" + std::to_string(std::atoi(number))).c_str(), TRUE);
+    desktop_ = std::make_unique<testing::PrivateDesktop>();
+    ASSERT_FALSE(desktop_->name().empty()) << "Xvfb did not start";
+    g_setenv("DISPLAY", desktop_->name().c_str(), TRUE);
     gdk_set_allowed_backends("x11");
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     std::filesystem::create_directories(ShotFolder());
   }
-  static void TearDownTestSuite() {
-    Stop(openbox_);
-    Stop(xvfb_);
-  }
+  static void TearDownTestSuite() { desktop_.reset(); }
 
   void SetUp() override {
     home_ = std::make_unique<testing::TempHome>();
@@ -178,8 +148,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
 
   static void StartWindowManager() {
-    if (openbox_ > 0) return;
-    openbox_ = Spawn({"openbox", "--sm-disable"});
+    desktop_->StartWindowManager();
     ASSERT_TRUE(WaitFor([] { return WindowManagerRuns(); }, 10s)) << "openbox did not start";
   }
 
@@ -228,8 +197,7 @@ class SettingsDialogTest : public ::testing::Test {
     XDo({"mousemove", x, y, "click", "1"});
   }
 
-  static inline pid_t xvfb_ = -1;
-  static inline pid_t openbox_ = -1;
+  static inline std::unique_ptr<testing::PrivateDesktop> desktop_;
   std::unique_ptr<testing::TempHome> home_;
   std::string folder_;
 };
@@ -313,7 +281,7 @@ TEST_F(SettingsDialogTest, SavingTellsTheMainWindowOfEveryRunningCopy) {
 // Finding walks the root's children without a window manager and the window manager's stacking
 // list with one, topmost first, at most ten windows, marked ones only.
 TEST_F(SettingsDialogTest, FindsMarkedWindowsTopmostFirstAtMostTen) {
-  if (openbox_ > 0) GTEST_SKIP() << "needs the display without a window manager first";
+  if (desktop_->HasWindowManager()) GTEST_SKIP() << "needs the display without a window manager first";
   std::vector<GtkWidget*> windows;
   auto show = [&](bool mark) {
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);

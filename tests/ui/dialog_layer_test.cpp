@@ -3,10 +3,6 @@
 // timers by id, messages posted from other threads, key pre-translation and the dialog keys.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,53 +23,17 @@
 #include "program/ui/toolkit.h"
 #include "rules/hotkeys/virtual_keys.h"
 
-extern char** environ;
+// After the program's headers: it brings the X headers, whose macros clash with them.
+#include "display_environment.h"
 
 namespace ylcs {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A virtual display for the whole test program, opened before the toolkit.
-class DisplayEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
-                                     "-screen",       "0",          "1024x768x24",
-                                     "-nolisten",     "tcp"};
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&pid_, cargs[0], nullptr, nullptr, cargs.data(), environ), 0);
-    close(fds[1]);
-    char number[16] = {};
-    pollfd p{fds[0], POLLIN, 0};
-    ASSERT_GT(poll(&p, 1, 10000), 0);
-    ASSERT_GT(read(fds[0], number, sizeof number - 1), 0);
-    close(fds[0]);
-    display = ":" + std::to_string(std::atoi(number));
-    setenv("DISPLAY", display.c_str(), 1);
-    int argc = 0;
-    char** argv = nullptr;
-    ASSERT_TRUE(InitToolkit(&argc, &argv));
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  static inline std::string display;
-
- private:
-  pid_t pid_ = -1;
-};
-
 // Runs xdotool without waiting, so the main loop keeps turning while it types.
 void XdoAsync(const std::string& args) {
-  const std::string command = "DISPLAY=" + DisplayEnvironment::display + " xdotool " + args;
+  const std::string command = "DISPLAY=" + testing::DisplayEnvironment::display + " xdotool " + args;
   gchar* argv[] = {const_cast<gchar*>("/bin/sh"), const_cast<gchar*>("-c"),
                    const_cast<gchar*>(command.c_str()), nullptr};
   ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr));
@@ -414,6 +374,6 @@ TEST(DialogLayer, MessageBoxCentredOnItsOwnerWindowId) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new ylcs::DisplayEnvironment);
+  ::testing::AddGlobalTestEnvironment(new ylcs::testing::DisplayEnvironment());
   return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "platform/handles.h"
 #include "platform/skin_image.h"
+#include "private_desktop.h"
 
 extern char** environ;
 
@@ -153,30 +155,12 @@ class GalleryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // A display of our own, so no other test moves this pointer.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
-                                     "1024x768x24",   "-nolisten",  "tcp"};
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&xvfb_, cargs[0], nullptr, nullptr, cargs.data(), environ), 0);
-    close(fds[1]);
-    char number[16] = {};
-    pollfd p{fds[0], POLLIN, 0};
-    ASSERT_GT(poll(&p, 1, 10000), 0) << "Xvfb did not start";
-    ASSERT_GT(read(fds[0], number, sizeof number - 1), 0);
-    close(fds[0]);
-    display_ = ":" + std::to_string(std::atoi(number));
+    desktop_ = std::make_unique<testing::PrivateDesktop>();
+    ASSERT_FALSE(desktop_->name().empty()) << "Xvfb did not start";
+    display_ = desktop_->name();
     std::filesystem::create_directories(ShotFolder());
   }
-  static void TearDownTestSuite() {
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      waitpid(xvfb_, nullptr, 0);
-    }
-  }
+  static void TearDownTestSuite() { desktop_.reset(); }
 
   static std::filesystem::path ShotFolder() {
     return std::filesystem::path(YLCS_TEST_OUTPUT) / "screenshots";
@@ -204,7 +188,7 @@ class GalleryTest : public ::testing::Test {
     return std::make_unique<Process>(argv, display_);
   }
 
-  static inline pid_t xvfb_ = -1;
+  static inline std::unique_ptr<testing::PrivateDesktop> desktop_;
   static inline std::string display_;
 };
 

@@ -21,9 +21,9 @@ namespace ylcs::testing {
 
 class PrivateDesktop {
  public:
-  // Starts Xvfb, and openbox when `window_manager` is set. name() is empty when Xvfb did not
-  // come up.
-  explicit PrivateDesktop(bool window_manager = false) {
+  // Starts Xvfb with a screen of that size, and openbox when `window_manager` is set. name() is
+  // empty when Xvfb did not come up.
+  explicit PrivateDesktop(bool window_manager = false, const std::string& screen = "1024x768x24") {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     server_ = ::fork();
@@ -31,7 +31,7 @@ class PrivateDesktop {
       ::dup2(fds[1], 3);  // -displayfd writes the display number there
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDERR_FILENO);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -40,10 +40,7 @@ class PrivateDesktop {
     ::close(fds[0]);
     if (number.empty()) return;
     name_ = ":" + number;
-    if (window_manager) {
-      window_manager_ = Spawn({"openbox", "--sm-disable"});
-      WaitForWindowManager();
-    }
+    if (window_manager) StartWindowManager();
   }
   PrivateDesktop(const PrivateDesktop&) = delete;
   PrivateDesktop& operator=(const PrivateDesktop&) = delete;
@@ -53,6 +50,14 @@ class PrivateDesktop {
   }
 
   const std::string& name() const { return name_; }
+
+  // Starts openbox (once) and waits until it has announced itself.
+  void StartWindowManager() {
+    if (window_manager_ > 0 || name_.empty()) return;
+    window_manager_ = Spawn({"openbox", "--sm-disable"});
+    WaitForWindowManager();
+  }
+  bool HasWindowManager() const { return window_manager_ > 0; }
 
   // Starts a program on this display; its pid.
   pid_t Spawn(const std::vector<std::string>& args) const {
