@@ -93,11 +93,7 @@ void CSettingDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CSettingDlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
-  m_nCaptionHeight = 30;
-  m_nBorder = 4;
-  m_nBtnRightMargin = 0;
-  m_nBtnTop = 0;
-  m_nBtnSpacing = 0;
+  UseTightCaption();
   SetTitle("设置");
   close_strip_ = LoadSkinImage(132);
   SetSkin(close_strip_, LoadSkinImage(131), false, true);

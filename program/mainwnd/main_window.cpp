@@ -104,11 +104,7 @@ bool CKestrun3Dlg::OnInitDialog() {
 
   ModifyStyle(0, WS_CLIPCHILDREN);
   SetTitle(kMessageTitle);
-  m_nCaptionHeight = 30;
-  m_nBorder = 4;
-  m_nBtnRightMargin = 0;
-  m_nBtnTop = 0;
-  m_nBtnSpacing = 0;
+  UseTightCaption();
   close_strip_ = LoadSkinImage(132);
   minimize_strip_ = LoadSkinImage(136);
   SetSkin(close_strip_, LoadSkinImage(134), false, true, minimize_strip_, LoadSkinImage(135),

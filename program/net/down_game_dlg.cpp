@@ -78,11 +78,7 @@ void CDownGameDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CDownGameDlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
-  m_nCaptionHeight = 30;
-  m_nBorder = 4;
-  m_nBtnRightMargin = 0;
-  m_nBtnTop = 0;
-  m_nBtnSpacing = 0;
+  UseTightCaption();
   SetTitle("游戏下载中...");
   SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
   if (game_code_.empty()) return true;

@@ -30,11 +30,7 @@ void CPrgsDlg::DoDataExchange(CDataExchange& dx) { dx.Control(kProgressId, progr
 
 bool CPrgsDlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
-  m_nCaptionHeight = 30;
-  m_nBorder = 4;
-  m_nBtnRightMargin = 0;
-  m_nBtnTop = 0;
-  m_nBtnSpacing = 0;
+  UseTightCaption();
   SetTitle("版本更新中...");
   SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
   CenterOnScreen();

@@ -76,6 +76,14 @@ Point CDlgEx::TitlePosition() const {
   return {CaptionTitleX(m_nBorder, icon_drawn()), CaptionTitleY(m_nCaptionHeight, TitleFontHeight())};
 }
 
+void CDlgEx::UseTightCaption() {
+  m_nCaptionHeight = 30;
+  m_nBorder = 4;
+  m_nBtnRightMargin = 0;
+  m_nBtnTop = 0;
+  m_nBtnSpacing = 0;
+}
+
 void CDlgEx::SetTitle(const std::string& title) {
   SetWindowText(title);
   FontSpec font = GetFont();

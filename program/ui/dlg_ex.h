@@ -9,9 +9,9 @@
 // fills the work area (at most m_nMaxWidth x m_nMaxHeight). The rounded corners come from the
 // skin's key-colour corner pixels, cut out of the window's shape.
 //
-// A derived dialog calls CDlgEx::OnInitDialog first, then sets the layout members, then calls
-// SetTitle and SetSkin:
-//   m_nCaptionHeight = 30; m_nBorder = 4; m_nBtnRightMargin = 0; m_nBtnTop = 0;
+// A derived dialog calls CDlgEx::OnInitDialog first, then sets the layout members (most take the
+// tight caption), then calls SetTitle and SetSkin:
+//   UseTightCaption();
 //   SetTitle("版本更新中...");
 //   SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
 //
@@ -43,6 +43,9 @@ class CDlgEx : public CDialog {
                SkinImage restore = {});
   // Sets the window text and repaints the title.
   void SetTitle(const std::string& title);
+  // The caption of most of the program's windows: 30 pixels high, a 4-pixel border, the caption
+  // buttons side by side in the top right corner. Before SetSkin, which places the buttons.
+  void UseTightCaption();
 
   virtual void OnCaptionClose();
   virtual void OnCaptionMinimize();

@@ -40,11 +40,7 @@ void CMessageBox::Setup(int type, const std::string& text, const std::string& ti
 
 bool CMessageBox::OnInitDialog() {
   CDlgEx::OnInitDialog();
-  m_nCaptionHeight = 30;
-  m_nBorder = 4;
-  m_nBtnRightMargin = 0;
-  m_nBtnTop = 0;
-  m_nBtnSpacing = 0;
+  UseTightCaption();
   SetSkin(m_hCloseImage, m_hBackground, false, true);
   SetTitle(m_strTitle);
   m_nLines = CountMessageLines(m_strText);
