@@ -11,30 +11,6 @@
 namespace ylcs {
 namespace {
 
-Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-std::vector<unsigned long> RootWindows(const char* property) {
-  Display* x = XDisplay();
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> ids;
-  XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, property, False), 0, 1024, False, XA_WINDOW,
-                     &type, &format, &items, &after, &data);
-  if (data != nullptr && format == 32) {
-    const auto* windows = reinterpret_cast<const unsigned long*>(data);
-    ids.assign(windows, windows + items);
-  }
-  if (data) XFree(data);
-  return ids;
-}
-
-unsigned long ActiveWindow() {
-  const auto active = RootWindows("_NET_ACTIVE_WINDOW");
-  return active.empty() ? 0 : active[0];
-}
-
 unsigned long TopmostClient() {
   const auto stacking = RootWindows("_NET_CLIENT_LIST_STACKING");
   return stacking.empty() ? 0 : stacking.back();

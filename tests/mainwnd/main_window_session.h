@@ -26,6 +26,30 @@
 
 namespace ylcs {
 
+// A window-valued root property (_NET_ACTIVE_WINDOW) or list (_NET_CLIENT_LIST...) of the window
+// manager.
+inline std::vector<unsigned long> RootWindows(const char* property) {
+  Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> ids;
+  XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, property, False), 0, 1024, False, XA_WINDOW,
+                     &type, &format, &items, &after, &data);
+  if (data != nullptr && format == 32) {
+    const auto* windows = reinterpret_cast<const unsigned long*>(data);
+    ids.assign(windows, windows + items);
+  }
+  if (data) XFree(data);
+  return ids;
+}
+
+inline unsigned long ActiveWindow() {
+  const auto active = RootWindows("_NET_ACTIVE_WINDOW");
+  return active.empty() ? 0 : active[0];
+}
+
 using namespace std::chrono_literals;
 using namespace ylcs::testing;
 using Clock = std::chrono::steady_clock;

@@ -31,29 +31,6 @@ std::vector<std::string> AtomNames(unsigned long window, const char* property) {
   return names;
 }
 
-// A window-valued root property (_NET_ACTIVE_WINDOW) or list (_NET_CLIENT_LIST).
-std::vector<unsigned long> RootWindows(const char* property) {
-  Display* x = XDisplay();
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> ids;
-  XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, property, False), 0, 1024, False, XA_WINDOW,
-                     &type, &format, &items, &after, &data);
-  if (data != nullptr && format == 32) {
-    const auto* windows = reinterpret_cast<const unsigned long*>(data);
-    ids.assign(windows, windows + items);
-  }
-  if (data) XFree(data);
-  return ids;
-}
-
-unsigned long ActiveWindow() {
-  const auto active = RootWindows("_NET_ACTIVE_WINDOW");
-  return active.empty() ? 0 : active[0];
-}
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
