@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/colour_key.h"
+#include "platform/idle_call.h"
 #include "platform/keys.h"
 #include "platform/server_config.h"
 #include "platform/skin_image.h"
@@ -137,12 +138,7 @@ NavigationVerdict CLoginDlg::OnBeforeNavigate(const std::string& url) {
       TraceStep("login command");
       if (!pending_) {
         pending_ = std::move(command);
-        run_pending_.reset(g_idle_add(
-            +[](gpointer self) -> gboolean {
-              static_cast<CLoginDlg*>(self)->RunPendingCommand();
-              return G_SOURCE_REMOVE;
-            },
-            this));
+        RunWhenIdle(run_pending_, [this] { RunPendingCommand(); });
       }
       break;
     case LoginCommandKind::Unknown:
@@ -152,7 +148,6 @@ NavigationVerdict CLoginDlg::OnBeforeNavigate(const std::string& url) {
 }
 
 void CLoginDlg::RunPendingCommand() {
-  run_pending_.forget();
   // Commands that arrive while this one runs (its message box runs a loop) are dropped; one that
   // leaves the login open (a minimise) lets the next one in afterwards. Ending the login only
   // ends the background's loop: both windows outlive this call.

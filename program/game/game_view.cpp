@@ -4,6 +4,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/folders.h"
+#include "platform/idle_call.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
 #include "program/net/down_game_dlg.h"
@@ -71,15 +72,10 @@ NavigationVerdict CGmWndView::OnBeforeNavigate(const std::string& url) {
   // A command without a launcher name names nothing to start or to download.
   if (command.launcher.empty() || pending_) return NavigationVerdict::Cancel;
   pending_ = command;
-  run_pending_.reset(g_idle_add(
-      +[](gpointer self) -> gboolean {
-        auto* view = static_cast<CGmWndView*>(self);
-        view->run_pending_.forget();
-        view->EnterGame(*view->pending_);
-        view->pending_.reset();
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunWhenIdle(run_pending_, [this] {
+    EnterGame(*pending_);
+    pending_.reset();
+  });
   return NavigationVerdict::Cancel;
 }
 

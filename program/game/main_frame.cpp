@@ -2,6 +2,7 @@
 
 #include <gtk/gtkx.h>
 
+#include "platform/idle_call.h"
 #include "platform/server_config.h"
 #include "program/app/settings.h"
 #include "program/extras/favorites_opener.h"
@@ -84,14 +85,7 @@ void CMainFrame::OnNavigateComplete(const std::string& uri) {
 void CMainFrame::OnPageLost() {
   // Called inside the engine's signal: the view may be loaded again only after it has returned.
   if (recover_page_) return;
-  recover_page_.reset(g_idle_add(
-      +[](gpointer self) -> gboolean {
-        auto* frame = static_cast<CMainFrame*>(self);
-        frame->recover_page_.forget();
-        frame->RecoverPage();
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunWhenIdle(recover_page_, [this] { RecoverPage(); });
 }
 
 void CMainFrame::RecoverPage() {

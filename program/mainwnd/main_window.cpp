@@ -12,6 +12,7 @@
 
 #include "platform/embedding.h"
 #include "platform/folders.h"
+#include "platform/idle_call.h"
 #include "platform/keys.h"
 #include "platform/main_windows.h"
 #include "platform/popup_menu.h"
@@ -254,14 +255,12 @@ gboolean CKestrun3Dlg::MapEventCb(GtkWidget*, GdkEvent*, gpointer self) {
   if (!dlg->placed_) {
     dlg->placed_ = true;
     // The manager's placement follows the map; the toggles run after it, from the main loop.
-    g_idle_add_full(
-        G_PRIORITY_LOW,
-        +[](gpointer data) -> gboolean {
-          auto* window = static_cast<CKestrun3Dlg*>(data);
-          for (; window->pending_toggles_ > 0; --window->pending_toggles_) window->ToggleMaximize();
-          return G_SOURCE_REMOVE;
+    RunWhenIdle(
+        dlg->run_toggles_,
+        [dlg] {
+          for (; dlg->pending_toggles_ > 0; --dlg->pending_toggles_) dlg->ToggleMaximize();
         },
-        dlg, nullptr);
+        G_PRIORITY_LOW);
   }
   return FALSE;
 }
@@ -431,16 +430,9 @@ void CKestrun3Dlg::BringToFront() {
 
 void CKestrun3Dlg::EndMenuSettingsDialogLater() {
   if (end_menu_settings_) return;
-  end_menu_settings_.reset(g_idle_add(
-      +[](gpointer data) -> gboolean {
-        auto* self = static_cast<CKestrun3Dlg*>(data);
-        self->end_menu_settings_.forget();
-        if (self->menu_settings_ != nullptr && self->menu_settings_->IsWindowVisible()) {
-          self->menu_settings_->EndDialog(IDCANCEL);
-        }
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunWhenIdle(end_menu_settings_, [this] {
+    if (menu_settings_ != nullptr && menu_settings_->IsWindowVisible()) menu_settings_->EndDialog(IDCANCEL);
+  });
 }
 
 void CKestrun3Dlg::RunSettingsDialog() {
@@ -509,14 +501,7 @@ void CKestrun3Dlg::ShowSystemMenuLater() {
   // The button's click arrives inside the toolkit's event handling: the menu's own loop runs
   // from the main loop instead.
   if (system_menu_source_) return;
-  system_menu_source_.reset(g_idle_add(
-      +[](gpointer data) -> gboolean {
-        auto* self = static_cast<CKestrun3Dlg*>(data);
-        self->system_menu_source_.forget();
-        self->ShowSystemMenu();
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunWhenIdle(system_menu_source_, [this] { ShowSystemMenu(); });
 }
 
 void CKestrun3Dlg::ShowSystemMenu() {

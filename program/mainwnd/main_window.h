@@ -169,6 +169,7 @@ class CKestrun3Dlg : public CDlgEx {
   bool placed_ = false;  // the window manager has mapped the window
   bool notice_timer_started_ = false;
   int pending_toggles_ = 0;  // maximise toggles asked for before that
+  GSourceId run_toggles_;    // carries them out once the window manager has placed the window
   GSourceId hold_source_;    // the next check of the maximised place
   int hold_tries_ = 0;       // re-applications since the place last held
 };

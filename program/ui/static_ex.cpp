@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/idle_call.h"
 #include "program/ui/pointer.h"
 
 namespace ylcs {
@@ -125,15 +126,10 @@ void CStaticEx::DrawWrappedText(cairo_t* cr) {
   // The label grows downwards to hold every line, keeping its top-left corner (after this paint:
   // a widget is not resized while it draws).
   if (!last_wrap_.lines.empty() && GetWindowRect().height() < last_wrap_.needed_height && !grow_) {
-    grow_.reset(g_idle_add(
-        [](gpointer data) -> gboolean {
-          auto* label = static_cast<CStaticEx*>(data);
-          label->grow_.forget();
-          const Rect w = label->GetWindowRect();
-          label->MoveWindow({w.left, w.top, w.right, w.top + label->last_wrap_.needed_height}, true);
-          return G_SOURCE_REMOVE;
-        },
-        this));
+    RunWhenIdle(grow_, [this] {
+      const Rect w = GetWindowRect();
+      MoveWindow({w.left, w.top, w.right, w.top + last_wrap_.needed_height}, true);
+    });
   }
 }
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/idle_call.h"
+
 namespace ylcs {
 namespace {
 
@@ -42,6 +48,44 @@ TEST(Handles, SourceIdRemovesItsSourceWithTheOwner) {
   // Gone with its owner: a later iteration has nothing to run.
   EXPECT_FALSE(g_main_context_iteration(nullptr, FALSE));
   EXPECT_EQ(fired, 1);
+}
+
+// An idle call runs once with its slot already empty (so it may leave the next one), never after
+// its slot was reset or went with its owner, and a new call withdraws the pending one.
+TEST(Handles, IdleCallRunsOnceUnlessItsSlotGoesFirst) {
+  const auto run_pending = [] {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  };
+  std::vector<std::string> ran;
+  GSourceId slot;
+  bool slot_empty_while_running = false;
+  RunWhenIdle(slot, [&] {
+    ran.push_back("first");
+    slot_empty_while_running = !slot;
+    RunWhenIdle(slot, [&] { ran.push_back("left by the first"); });
+  });
+  EXPECT_TRUE(slot);
+  run_pending();
+  EXPECT_TRUE(slot_empty_while_running);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "left by the first"}));
+  EXPECT_FALSE(slot);
+
+  ran.clear();
+  RunWhenIdle(slot, [&] { ran.push_back("withdrawn"); });
+  RunWhenIdle(slot, [&] { ran.push_back("replacing"); });
+  run_pending();
+  EXPECT_EQ(ran, std::vector<std::string>{"replacing"});
+
+  ran.clear();
+  RunWhenIdle(slot, [&] { ran.push_back("reset"); });
+  slot.reset();
+  {
+    auto owner = std::make_unique<GSourceId>();
+    RunWhenIdle(*owner, [&] { ran.push_back("owner gone"); });
+  }
+  run_pending();
+  EXPECT_TRUE(ran.empty());
 }
 
 }  // namespace
