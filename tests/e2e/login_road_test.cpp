@@ -82,7 +82,9 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   const auto maps_engine = [](pid_t pid) {
     return ReadWholeFile("/proc/" + std::to_string(pid) + "/maps").find("libwebkit2gtk") != std::string::npos;
   };
-  EXPECT_FALSE(maps_engine(main_));
+  if (YLCS_ENGINE_LOADED_ON_DEMAND) {
+    EXPECT_FALSE(maps_engine(main_));
+  }
   for (const pid_t tab : ProcessesWith(needle)) EXPECT_TRUE(maps_engine(tab));
 
   // The same account on the same server again is refused with the message, then the login ends.
