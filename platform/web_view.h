@@ -46,11 +46,11 @@ struct WebViewCallbacks {
   std::function<void()> on_web_process_gone;
 };
 
-// Settings of the web engine for this process and the processes it starts, before the first view:
+// Settings of the web engine for this process and its engine processes, before the first view:
 // pages are drawn in software, so the engine's DMA-BUF renderer is left out (with it, one game
 // tab's processes took about 255 MiB, without it about 240 MiB, the page looking the same). A
-// value the player set in the environment is kept; programs of others started from here never
-// get the program's own value.
+// value the player set in the environment is kept; programs started from here get the player's
+// environment (the program's own processes make this call themselves).
 void PrepareWebEngine();
 
 class WebView {
