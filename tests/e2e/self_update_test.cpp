@@ -19,6 +19,7 @@
 #include "platform/file_ops.h"
 #include "platform/registry_store.h"
 #include "process_driver.h"
+#include "road_driver.h"
 #include "rules/app/update_days.h"
 #include "service/service_options.h"
 #include "stand_in_service.h"
@@ -74,25 +75,13 @@ std::string ExeOf(pid_t pid) {
   return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
 }
 
-// The launcher's processes of this test: those whose environment names the test's home (the
-// stand-in service started by the test has it too, and is left alone).
-std::vector<pid_t> ProcessesOfHome(const std::string& home) {
+// The launcher's processes of this test: those started under the test's home, but for the
+// stand-in service the test started, which is left alone.
+std::vector<pid_t> ProcessesOfHome() {
   static const std::string service = fs::canonical(YLCS_SERVICE).string();
   std::vector<pid_t> pids;
-  const std::string marker = "HOME=" + home;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = std::stoi(name);
-    if (pid == getpid() || ExeOf(pid) == service) continue;
-    std::ifstream in(entry.path() / "environ", std::ios::binary);
-    std::string variable;
-    while (std::getline(in, variable, '\0')) {
-      if (variable == marker) {
-        pids.push_back(pid);
-        break;
-      }
-    }
+  for (const testing::ProcessInfo& process : testing::ProcessesOfThisHome()) {
+    if (ExeOf(process.pid) != service) pids.push_back(process.pid);
   }
   return pids;
 }
@@ -112,7 +101,7 @@ class SelfUpdateTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int round = 0; round < 3; ++round) {
-      for (const pid_t pid : ProcessesOfHome(home_.path())) kill(pid, SIGKILL);
+      for (const pid_t pid : ProcessesOfHome()) kill(pid, SIGKILL);
       std::this_thread::sleep_for(200ms);
     }
     if (started_ > 0) testing::EndsWithin(started_, 5s);
@@ -148,7 +137,7 @@ class SelfUpdateTest : public ::testing::Test {
   // The replaced program started as a fresh process: its file is the one at the program's path.
   bool NewProgramRuns() const {
     return WaitUntil([&] {
-      for (const pid_t pid : ProcessesOfHome(home_.path())) {
+      for (const pid_t pid : ProcessesOfHome()) {
         if (pid != started_ && ExeOf(pid) == program_) return true;
       }
       return false;
@@ -204,7 +193,7 @@ TEST_F(SelfUpdateTest, ShortcutStartDownloadsChecksSwapsAndStartsTheNewProgram) 
   EXPECT_EQ(written->year, today.year);
   EXPECT_EQ(written->day, today.day);
   EXPECT_EQ(Requests("/download/ylcskelvo"), 1);
-  for (const pid_t pid : ProcessesOfHome(home_.path())) kill(pid, SIGKILL);
+  for (const pid_t pid : ProcessesOfHome()) kill(pid, SIGKILL);
 
   // A second start that day does not check again and opens the program as it stands.
   const int checks = Requests("/update/ConfigYlcsKelvo.htm");
@@ -225,7 +214,7 @@ TEST_F(SelfUpdateTest, DisabledWeekdaySuppressesTheCheckButUpdateAlwaysFetches) 
   EXPECT_TRUE(StartedGoesOnNormally());
   EXPECT_EQ(Requests("/update/ConfigYlcsKelvo.htm"), 0);
   ExpectProgramUntouched();
-  for (const pid_t pid : ProcessesOfHome(home_.path())) kill(pid, SIGKILL);
+  for (const pid_t pid : ProcessesOfHome()) kill(pid, SIGKILL);
   testing::EndsWithin(started_, 5s);
 
   // Updated today too, and still: "/update" fetches, downloads and swaps.
