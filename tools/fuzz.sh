@@ -9,6 +9,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${YLCS_FUZZ_BUILD:-build-fuzz}
+# AddressSanitizer's default quarantine (256 MB, and the allocator's caches around it) let the
+# harnesses that write files grow past libFuzzer's 2 GB limit in a few million executions: a
+# smaller one still catches a use after free within many inputs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 limit=(-max_total_time=15)
 while getopts "t:n:" option; do
   case $option in
