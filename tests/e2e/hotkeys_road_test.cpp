@@ -134,6 +134,25 @@ TEST_F(HotkeysRoad, F5AsBossKeyHidesWithoutReloadAndCtrlTabCyclesThreeGameTabs) 
   if (HasFailure()) SaveScreenshot("hotkeys-road");
 }
 
+// A game page checks the window-switch key before Ctrl+D: with Ctrl+D as that key, Ctrl+D typed in
+// a game page shows the other tab and opens no favourites dialog.
+TEST_F(HotkeysRoad, CtrlDAsTheWindowSwitchKeySwitchesTabsAndOpensNoFavourites) {
+  SetKeys("AltWndKey=2,68\n");
+  StartWithTabs({"alice", "bob"});
+  ASSERT_FALSE(HasFatalFailure());
+  ClickIntoTheGame();
+  const Window before = ShownFrame();
+  ASSERT_NE(before, 0u);
+  XDo({"key", "ctrl+d"});
+  Window now = 0;
+  EXPECT_TRUE(WaitFor([&] { return (now = ShownFrame()) != 0 && now != before; }, 3s))
+      << "Ctrl+D did not show the other tab";
+  SpinFor(1500ms);
+  EXPECT_TRUE(VisibleWindowsNamed("添加收藏").empty()) << "Ctrl+D opened the favourites too";
+  EXPECT_NE(ShownFrame(), before);
+  if (HasFailure()) SaveScreenshot("hotkeys-road-ctrl-d");
+}
+
 // A game tab that plays a tone (Web Audio and an <audio> element) is heard before Ctrl+Q, is
 // silent from 700 ms after it, and is heard again after the second press.
 TEST_F(HotkeysRoad, CtrlQSilencesTheGameTabAndASecondPressBringsTheSoundBack) {
