@@ -3,7 +3,6 @@
 // 127.0.0.1, with the test's options, stopped with SIGTERM when the test ends.
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "process_driver.h"
 
 namespace ylcs::testing {
 
@@ -68,16 +69,7 @@ class StandInService {
  private:
   // Reads "listening on http://127.0.0.1:PORT" from the service's first line of output.
   static int ReadPort(int fd) {
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      line.append(buffer, static_cast<std::size_t>(got));
-    }
+    const std::string line = ReadFirstLine(fd, std::chrono::seconds(10));
     const std::string prefix = "listening on http://127.0.0.1:";
     if (line.rfind(prefix, 0) != 0) return 0;
     return std::stoi(line.substr(prefix.size()));

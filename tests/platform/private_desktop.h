@@ -4,7 +4,6 @@
 // tests that run beside it on the shared display. Commands (xdotool) are run against it.
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 
 #include <X11/Xlib.h>
 #include <glib.h>
+
+#include "process_driver.h"
 
 namespace ylcs::testing {
 
@@ -36,7 +37,7 @@ class PrivateDesktop {
       ::_exit(127);
     }
     ::close(fds[1]);
-    const std::string number = ReadLineFrom(fds[0]);
+    const std::string number = ReadFirstLine(fds[0], std::chrono::seconds(15));
     ::close(fds[0]);
     if (number.empty()) return;
     name_ = ":" + number;
@@ -100,21 +101,6 @@ class PrivateDesktop {
   }
 
  private:
-  static std::string ReadLineFrom(int fd) {
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[32];
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      line.append(buffer, static_cast<std::size_t>(got));
-    }
-    const auto end = line.find('\n');
-    return end == std::string::npos ? std::string() : line.substr(0, end);
-  }
-
   // The window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
   void WaitForWindowManager() const {
     Display* x = XOpenDisplay(name_.c_str());

@@ -2,6 +2,7 @@
 // Running the program and its helpers as separate processes in a test: start with an argument
 // vector (optionally reading the process's output), read lines, wait for the end with a bound.
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,23 @@ inline std::string ReadLine(FILE* in) {
   std::string text(line);
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
+}
+
+// The first line a descriptor delivers, without its line feed, read for at most `limit`; empty
+// when no whole line came (a program that did not start, or said nothing).
+inline std::string ReadFirstLine(int fd, std::chrono::milliseconds limit) {
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    line.append(buffer, static_cast<std::size_t>(got));
+  }
+  const auto end = line.find('\n');
+  return end == std::string::npos ? std::string() : line.substr(0, end);
 }
 
 // Waits up to `limit` for the process to end; true when it did. Either way it is reaped (killed
