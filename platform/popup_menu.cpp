@@ -1,5 +1,7 @@
 #include "platform/popup_menu.h"
 
+#include <memory>
+
 #include "platform/handles.h"
 
 namespace ylcs {
@@ -19,6 +21,29 @@ void OnMenuDeactivate(GtkMenuShell*, gpointer data) {
   // The item's activation follows the shell's deactivation in the same dispatch: the loop ends
   // after both.
   g_main_loop_quit(static_cast<Tracking*>(data)->loop);
+}
+
+struct GdkEventDeleter {
+  void operator()(GdkEvent* event) const {
+    if (event) gdk_event_free(event);
+  }
+};
+using GdkEventPtr = std::unique_ptr<GdkEvent, GdkEventDeleter>;
+
+// The event the menu opens for. Menus are shown from idle callbacks, where GTK has no current
+// event and warns of it; what it would take from one is the pointer to grab with, button 0 and
+// the current time, so a press with exactly these stands in.
+GdkEventPtr TriggerEvent() {
+  if (GdkEvent* current = gtk_get_current_event()) return GdkEventPtr(current);
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return nullptr;
+  GdkEventPtr press(gdk_event_new(GDK_BUTTON_PRESS));
+  press->button.time = GDK_CURRENT_TIME;
+  press->button.button = 0;
+  gdk_event_set_device(press.get(), pointer);
+  return press;
 }
 
 }  // namespace
@@ -46,7 +71,7 @@ int TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y, MenuCo
   const GdkRectangle point{x, y, 1, 1};
   const bool top_left = corner == MenuCorner::TopLeft;
   gtk_menu_popup_at_rect(GTK_MENU(menu), root, &point, GDK_GRAVITY_NORTH_WEST,
-                         top_left ? GDK_GRAVITY_NORTH_WEST : GDK_GRAVITY_SOUTH_EAST, nullptr);
+                         top_left ? GDK_GRAVITY_NORTH_WEST : GDK_GRAVITY_SOUTH_EAST, TriggerEvent().get());
   // A menu that could not take the pointer and keyboard closes at once, without an answer.
   if (gtk_widget_get_visible(menu)) g_main_loop_run(loop.get());
   gtk_widget_destroy(menu);
