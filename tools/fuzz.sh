@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with clang in a build folder of their own and runs each on its
 # seed corpus (fuzz/corpus/<harness>), with new findings kept in <build>/corpus/<harness>.
-#   tools/fuzz.sh [-t seconds | -n runs] [harness...]
-# -t: run each harness for this many seconds (default 15); -n: for this many executions.
+#   tools/fuzz.sh [-t seconds | -n runs] [-j jobs] [harness...]
+# -t: run each harness for this many seconds (default 15); -n: for this many executions, counted
+# over all jobs; -j: fuzz in this many worker processes at once (libFuzzer's fork mode).
 # YLCS_FUZZ_BUILD names the build folder (default build-fuzz). A crash stops the script with the
 # harness's report; its input is left in <build>/crashes/<harness>.
 set -euo pipefail
@@ -14,10 +15,12 @@ build=${YLCS_FUZZ_BUILD:-build-fuzz}
 # smaller one still catches a use after free within many inputs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 limit=(-max_total_time=15)
-while getopts "t:n:" option; do
+jobs=()
+while getopts "t:n:j:" option; do
   case $option in
     t) limit=(-max_total_time="$OPTARG") ;;
     n) limit=(-runs="$OPTARG") ;;
+    j) jobs=(-fork="$OPTARG") ;;
     *) exit 2 ;;
   esac
 done
@@ -38,11 +41,11 @@ for harness in "${harnesses[@]}"; do
   mkdir -p "$found" "$crashes"
   # Only the final figures; a crash prints its whole report.
   log="$build/fuzz-$harness.log"
-  if ! "$build/fuzz/fuzz_$harness" "${limit[@]}" -print_final_stats=1 \
+  if ! "$build/fuzz/fuzz_$harness" "${limit[@]}" "${jobs[@]}" -print_final_stats=1 \
       -artifact_prefix="$crashes/" "$found" "fuzz/corpus/$harness" >"$log" 2>&1; then
     cat "$log"
     echo "fuzz_$harness found a fault: input in $crashes"
     exit 1
   fi
-  grep -E '^#[0-9]+ *DONE|^Done [0-9]+ runs|stat::number_of_executed_units' "$log" | tail -2
+  grep -E '^#[0-9]+ *DONE|^Done [0-9]+ runs|stat::number_of_executed_units|^#[0-9]+: cov' "$log" | tail -2
 done
