@@ -32,12 +32,11 @@ page=$(wait_for_window "Position: 353,87") || { echo "The login window did not a
 sleep 1.5
 import -window root "$shots/login.png"
 
-type_into() {
-  xdotool mousemove $(( 353 + 290 )) $(( 87 + $1 )) click 1
-  xdotool windowfocus --sync "$page" type "$2"
-}
-type_into 181 "alice"
-type_into 215 "secret"
+# The account field is clicked, the password field reached with Tab: the engine queues key strokes
+# apart from clicks, so a click could overtake the account's last letters.
+xdotool mousemove $(( 353 + 290 )) $(( 87 + 181 )) click 1
+xdotool windowfocus --sync "$page" type "alice"
+xdotool key Tab type "secret"
 xdotool key Return
 
 wait_for_window "Geometry: [0-9]\{4\}x" >/dev/null || { echo "No game tab appeared."; exit 1; }

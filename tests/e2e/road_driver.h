@@ -214,8 +214,11 @@ inline WindowId FindMainWindow(std::chrono::milliseconds limit) {
   return main;
 }
 
-// Types the account and a password into the login page's form (at fixed places) and sends it.
-// Without a window manager a click moves no keyboard focus: the focus goes where the player clicked.
+// Types the account and a password into the login page's form (the account field at a fixed
+// place) and sends it. Without a window manager a click moves no keyboard focus: the focus goes
+// where the player clicked. The password field is reached with Tab, not a click: the engine queues
+// key strokes apart from clicks, and on a loaded machine a click on the password field overtook
+// the account's last letters, which went into the password.
 inline void TypeLogin(unsigned long page, const std::string& account) {
   // Loaded, shaped and its script running: a sanitizer build on a loaded machine takes its time.
   std::this_thread::sleep_for(std::chrono::milliseconds(1700));
@@ -223,8 +226,7 @@ inline void TypeLogin(unsigned long page, const std::string& account) {
   Click(g.x + 290, g.y + 181);
   XDo({"windowfocus", "--sync", std::to_string(page)});
   XDo({"type", account});
-  Click(g.x + 290, g.y + 215);
-  XDo({"windowfocus", "--sync", std::to_string(page)});
+  XDo({"key", "Tab"});
   XDo({"type", "secret"});
   XDo({"key", "Return"});
 }

@@ -128,8 +128,8 @@ TEST_F(ServicePages, LoginPageSendsTheLoginCommands) {
 
 TEST_F(ServicePages, LoginPageIsSeeThroughOutsideItsSheetAndButtons) {
   Open("/client_login.html");
-  // The fields stand where a hand (and the launcher's road tests) find them: account at (290, 181),
-  // password at (290, 215).
+  // The fields stand where a hand finds them: account at (290, 181), where the launcher's road
+  // tests click, password at (290, 215).
   const auto covers = [](const std::vector<double>& b, double x, double y) {
     return x >= b[0] && x < b[0] + b[2] && y >= b[1] && y < b[1] + b[3];
   };
