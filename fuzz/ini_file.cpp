@@ -84,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(FileContents() == old_file);
   }
 
-  if (RemoveIniSectionTree(g_file, section)) fuzz::Require(!HasIniSection(g_file, section));
+  const std::string before_removal = FileContents();
+  if (RemoveIniSectionTree(g_file, section)) {
+    fuzz::Require(!HasIniSection(g_file, section));
+  } else {
+    fuzz::Require(FileContents() == before_removal);
+  }
   return 0;
 }

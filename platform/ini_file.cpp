@@ -33,24 +33,23 @@ LoadResult Load(CSimpleIniA& ini, const std::string& file) {
   return ini.LoadData(contents, length) < 0 ? LoadResult::Unreadable : LoadResult::Loaded;
 }
 
-bool SaveWhole(const std::string& file, const CSimpleIniA& ini, std::string& data) {
-  if (ini.Save(data) < 0) return false;
-  return g_file_set_contents_full(file.c_str(), data.data(), static_cast<gssize>(data.size()),
-                                  G_FILE_SET_CONTENTS_CONSISTENT, 0644, nullptr) != FALSE;
-}
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// Whether every value of `saved` reads back from `reread` as it is: a value the format cannot
-// carry (a line that ends its here-document early, say) would change or take others with it.
+// Whether `reread` holds exactly the sections, keys and values of `saved`: a value the format
+// cannot carry (a line that ends its here-document early, say) would change, take others with it
+// or bring back a section that was removed.
 bool ReadsBackWhole(const CSimpleIniA& saved, const CSimpleIniA& reread) {
   CSimpleIniA::TNamesDepend sections;
   saved.GetAllSections(sections);
+  CSimpleIniA::TNamesDepend sections_again;
+  reread.GetAllSections(sections_again);
+  if (sections.size() != sections_again.size()) return false;
   for (const auto& section : sections) {
     CSimpleIniA::TNamesDepend keys;
     saved.GetAllKeys(section.pItem, keys);
+    if (reread.GetSectionSize(section.pItem) != static_cast<int>(keys.size())) return false;
     for (const auto& key : keys) {
       const char* value = saved.GetValue(section.pItem, key.pItem, nullptr);
       const char* again = reread.GetValue(section.pItem, key.pItem, nullptr);
@@ -58,6 +57,17 @@ bool ReadsBackWhole(const CSimpleIniA& saved, const CSimpleIniA& reread) {
     }
   }
   return true;
+}
+
+// Replaces the file with the document, unless the text it would hold reads back as another
+// document: then the file keeps its old contents.
+bool SaveIfFaithful(const std::string& file, const CSimpleIniA& ini) {
+  std::string data;
+  if (ini.Save(data) < 0) return false;
+  IniDocument check;
+  if (check.LoadData(data) < 0 || !ReadsBackWhole(ini, check)) return false;
+  return g_file_set_contents_full(file.c_str(), data.data(), static_cast<gssize>(data.size()),
+                                  G_FILE_SET_CONTENTS_CONSISTENT, 0644, nullptr) != FALSE;
 }
 
 }  // namespace
@@ -103,16 +113,8 @@ bool WriteIniValue(const std::string& file, std::string_view section, std::strin
   const std::string key_text(key);
   const std::string value_text(value);
   if (ini.SetValue(section_text.c_str(), key_text.c_str(), value_text.c_str()) < 0) return false;
-
-  std::string data;
-  if (ini.Save(data) < 0) return false;
-  // Read what would be written: the new value and every other one must come back as they are,
-  // or the file keeps its old contents.
-  IniDocument check;
-  if (check.LoadData(data) < 0 || !ReadsBackWhole(ini, check)) return false;
-
-  data.clear();
-  return SaveWhole(file, ini, data);
+  // The new value and every other one must come back as they are.
+  return SaveIfFaithful(file, ini);
 }
 
 bool RemoveIniSectionTree(const std::string& file, std::string_view section) {
@@ -132,10 +134,9 @@ bool RemoveIniSectionTree(const std::string& file, std::string_view section) {
     if (below || EqualsIgnoringAsciiCase(name, section)) doomed.emplace_back(name);
   }
   for (const std::string& name : doomed) ini.Delete(name.c_str(), nullptr);
-  const bool changed = !doomed.empty();
-  if (!changed) return true;
-  std::string data;
-  return SaveWhole(file, ini, data);
+  if (doomed.empty()) return true;
+  // What stays must read back as it is, without the removed sections.
+  return SaveIfFaithful(file, ini);
 }
 
 }  // namespace ylcs

@@ -33,7 +33,8 @@ bool WriteIniValue(const std::string& file, std::string_view section, std::strin
                    std::string_view value);
 
 // Removes the section and every section below it ("section\\..."); true when nothing named
-// remains. A missing file has nothing to remove.
+// remains. A missing file has nothing to remove. When what would remain cannot be written so that
+// it reads back as it is (a damaged file), the file is kept and the answer is false.
 bool RemoveIniSectionTree(const std::string& file, std::string_view section);
 
 }  // namespace ylcs

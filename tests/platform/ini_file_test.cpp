@@ -59,6 +59,25 @@ TEST(IniFile, AnyTextReadsBackAsWrittenOrIsRefused) {
   EXPECT_EQ(ReadWholeFile(file), before);
 }
 
+TEST(IniFile, RemovedSectionsGoAndTheRestStaysAsItReadsOrTheFileIsKept) {
+  TempHome home;
+  const std::string file = home.path() + "/Statistic.ini";
+  WriteWholeFile(file, "[Kelvo]\nA=1\n[kelvo\\YlcsKelvo]\nB=2\n[KelvoOther]\nC=3\n");
+  EXPECT_TRUE(RemoveIniSectionTree(file, "KELVO"));
+  EXPECT_FALSE(HasIniSection(file, "Kelvo"));
+  EXPECT_FALSE(HasIniSection(file, "Kelvo\\YlcsKelvo"));
+  EXPECT_EQ(ReadIniValue(file, "KelvoOther", "C", "", 32), "3");
+
+  // A damaged file that would be written back as another one: the unclosed section name runs on,
+  // and the here-document after it takes in the removed section's second header; written out,
+  // that value begins with its own end marker, so the header would come back as a section. The
+  // removal is refused and the file stays as it was.
+  const std::string damaged = "[YlcsKelvo]\n[K\nY=<<<\nEND_OF_TEXT\n[YlcsKelvo]";
+  WriteWholeFile(file, damaged);
+  EXPECT_FALSE(RemoveIniSectionTree(file, "ylcskelvo"));
+  EXPECT_EQ(ReadWholeFile(file), damaged);
+}
+
 TEST(IniFile, FailedWriteLeavesTheOldFileWhole) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempHome home;
