@@ -18,6 +18,22 @@ void EmbedWindow(GtkWidget* socket, WindowId window) {
   gtk_socket_add_id(GTK_SOCKET(socket), window);
 }
 
+bool HoldsEmbeddedWindow(GtkWidget* widget) {
+  return widget != nullptr && GTK_IS_SOCKET(widget) &&
+         gtk_socket_get_plug_window(GTK_SOCKET(widget)) != nullptr;
+}
+
+void FocusEmbeddedWindow(GtkWidget* socket) {
+  if (!HoldsEmbeddedWindow(socket) || gtk_widget_is_focus(socket)) return;
+  // A socket cannot take the focus itself, and moving the focus into it (gtk_widget_child_focus)
+  // tells the window it holds to focus its first control, which a web page refuses, leaving it
+  // with none. So the socket takes the focus as it does when the window inside asks for it: it
+  // then tells that window it has the focus, and the window keeps its own focused control.
+  gtk_widget_set_can_focus(socket, TRUE);
+  gtk_widget_grab_focus(socket);
+  gtk_widget_set_can_focus(socket, FALSE);
+}
+
 void ReleaseEmbeddedWindow(WindowId window) {
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;

@@ -13,6 +13,11 @@ namespace ylcs {
 GtkWidget* NewEmbeddingSocket();
 // Adopts the window into the socket; the socket must lie in a realized window.
 void EmbedWindow(GtkWidget* socket, WindowId window);
+// Whether the widget is a socket holding a window of another process right now.
+bool HoldsEmbeddedWindow(GtkWidget* widget);
+// Gives the keyboard focus to the window the socket holds (the page of a game tab): its keys go
+// there from now on, and it is told it has the focus while our window is active.
+void FocusEmbeddedWindow(GtkWidget* socket);
 // Takes the window out of whatever holds it and hides it, so that destroying its socket cannot
 // destroy the window of another process with it.
 void ReleaseEmbeddedWindow(WindowId window);

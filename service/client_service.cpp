@@ -182,6 +182,8 @@ struct ClientService::Impl {
       server.Get(report,
                  [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/html"); });
     }
+    // The game page reports the keys and focus changes it receives: the request log is the record.
+    server.Get("/game/input", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server.Get(kReleaseConfigPath, [this](const httplib::Request& req, httplib::Response& res) {
       if (const auto staged = content.Find(req.path)) return ServeItem(req, res, *staged, req.path);
       const std::string address =

@@ -45,6 +45,12 @@ CMainFrame::CMainFrame(const GameFrameStart& start, std::unique_ptr<CGmWndView> 
                   : std::make_unique<CGmWndView>(start.game_list, owner_window_, CGmWndView::Events{});
   gtk_container_add(GTK_CONTAINER(plug_), view_->widget());
   gtk_widget_show(view_->widget());
+  // The page is the frame's focus from the start and stays so: when the main window hands the
+  // keyboard to this frame, the page has it, with no click into it first. A socket that moves the
+  // focus into the frame asks for its first control, which the page refuses, and the frame is
+  // left with none: the page takes it back from the main loop.
+  gtk_widget_grab_focus(view_->widget());
+  g_signal_connect_after(plug_, "set-focus", G_CALLBACK(&CMainFrame::OnSetFocus), this);
   g_signal_connect(view_->widget(), "button-press-event", G_CALLBACK(&CMainFrame::OnButtonPress), this);
 
   receiver_ = std::make_unique<MessageReceiver>(plug_, [this](const WindowMessage& m) { OnMessage(m); });
@@ -70,6 +76,7 @@ CMainFrame::~CMainFrame() {
   owner_watch_.reset();
   raise_owner_.reset();
   recover_page_.reset();
+  refocus_page_.reset();
   receiver_.reset();
   if (plug_) gtk_widget_destroy(plug_);
 }
@@ -134,6 +141,15 @@ gboolean CMainFrame::OnButtonPress(GtkWidget*, GdkEventButton*, gpointer data) {
       },
       self));
   return FALSE;
+}
+
+void CMainFrame::OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
+  auto* self = static_cast<CMainFrame*>(data);
+  if (focus != nullptr || self->refocus_page_) return;
+  RunWhenIdle(self->refocus_page_, [self] {
+    if (gtk_window_get_focus(GTK_WINDOW(self->plug_)) == nullptr)
+      gtk_widget_grab_focus(self->view_->widget());
+  });
 }
 
 gboolean CMainFrame::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {

@@ -38,6 +38,7 @@ class CMainFrame {
 
  private:
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+  static void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer self);
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton*, gpointer self);
   void OnMessage(const WindowMessage& message);
   void OnSetMute(std::uint32_t wparam);
@@ -61,6 +62,7 @@ class CMainFrame {
   GSourceId owner_watch_;  // timer 2
   GSourceId raise_owner_;  // timer 6
   GSourceId recover_page_;
+  GSourceId refocus_page_;  // gives the page the focus back once the frame is left with none
   const std::string start_address_;
   int pages_lost_ = 0;
   HotKey boss_key_;

@@ -355,7 +355,7 @@ void CKestrun3Dlg::ShowTab(WindowId frame) {
   const auto shown = frames_.find(frame);
   if (shown != frames_.end()) {
     PlaceFrame(shown->second.socket);
-    gtk_widget_grab_focus(shown->second.socket);
+    FocusEmbeddedWindow(shown->second.socket);
   }
   if (IsHallVisible()) gtk_widget_hide(hall_socket_);
 }

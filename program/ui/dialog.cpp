@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/embedding.h"
 #include "platform/foreign_window.h"
 #include "platform/keys.h"
 #include "platform/skin_image.h"
@@ -537,6 +538,9 @@ gboolean CDialog::KeyPressCb(GtkWidget*, GdkEventKey* event, gpointer self) {
 }
 
 bool CDialog::HandleKey(GdkEventKey* event) {
+  // A window of another process embedded here (a game tab) gets its keys untouched, as if it were
+  // a top-level window of its own: the dialog's rules are for its own controls.
+  if (HoldsEmbeddedWindow(gtk_window_get_focus(gtk_window()))) return false;
   const KeyStroke key = KeyStrokeOf(event);
   const int vk = key.virtual_key;
   const bool alt = (key.modifiers & kModAlt) != 0;

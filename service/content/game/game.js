@@ -10,6 +10,17 @@
   document.title = '云岭传说 - ' + server + '服 ' + account;
   document.getElementById('who').textContent = server + '服 · ' + account;
 
+  // Every key and every gain or loss of the keyboard focus is reported to the service, which
+  // logs it: whether a key typed on the desktop reached this page is read from there.
+  function report(type, key) {
+    const query = new URLSearchParams({ who: account, type: type, key: key || '' });
+    fetch('/game/input?' + query.toString(), { cache: 'no-store', keepalive: true }).catch(function () {});
+  }
+  window.addEventListener('keydown', function (event) { report('keydown', event.key); }, true);
+  window.addEventListener('focus', function () { report('focus'); });
+  window.addEventListener('blur', function () { report('blur'); });
+  document.addEventListener('compositionend', function (event) { report('compose', event.data); }, true);
+
   document.getElementById('notify').addEventListener('click', function () {
     alert('仙友 ' + account + '：云岭的灵气正在汇聚，快去采集吧！');
   });
