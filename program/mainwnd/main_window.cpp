@@ -552,7 +552,7 @@ void CKestrun3Dlg::OnMenuCommand(int id) {
 
 void CKestrun3Dlg::RequestUpdate() {
   // The check tells the player itself when there is nothing new.
-  if (!RunForcedUpdateCheck(app_)) return;
+  if (!RunForcedUpdateCheck()) return;
   StartUpdatingProgram();
   Apply(tabs_.Shutdown());
 }
