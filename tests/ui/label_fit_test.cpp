@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/skin_image.h"
 #include "platform/text_drawing.h"
 #include "program/game/add_account_dialog.h"
 #include "program/hotkeys/setting_dlg.h"
+#include "program/mainwnd/main_window.h"
 #include "program/net/down_game_dlg.h"
+#include "program/notice/pop_info_dlg.h"
+#include "rules/notice/notice_record.h"
 #include "rules/ui/widget_geometry.h"
 
 namespace ylcs {
@@ -22,6 +26,8 @@ struct LabelCase {
   int id;
   int font_height;  // 0: the dialog's font
   std::vector<std::string> texts;
+  Rect placed = {};     // where the window moves the label, if it does (pixels)
+  int image_width = 0;  // a picture before the text takes its width and 6 pixels
 };
 
 const ControlTemplate* FindControl(const DialogTemplate& dialog, int id) {
@@ -60,13 +66,34 @@ TEST(LabelFit, EveryTextFitsTheWidthOfItsLabel) {
   for (const int id : {1006, 1008, 1009, 1011, 1016, 1015}) {
     all.push_back({"settings", &settings, id, 0, {TemplateText(settings, id)}});
   }
+  // The notice's "详细>>" stands where the notice's layout puts it (its picture alone has none).
+  const DialogTemplate& notice = PopInfoDlgTemplate();
+  for (const NoticeLayout layout : {NoticeLayout::PictureAndText, NoticeLayout::TextOnly}) {
+    all.push_back({"notice link",
+                   &notice,
+                   1022,
+                   0,
+                   {TemplateText(notice, 1022)},
+                   PlaceNoticeLabels(layout, 400, 300).link});
+  }
+  // The main window's link, placed in its caption band with its picture before the text.
+  all.push_back({"add-account link",
+                 &MainWindowTemplate(),
+                 kAddAccountLinkId,
+                 0,
+                 {"登录其他账号"},
+                 AddAccountLinkPlace(1000),
+                 LoadSkinImage(142).width()});
 
   for (const LabelCase& c : all) {
     const ControlTemplate* control = FindControl(*c.dialog, c.id);
     ASSERT_NE(control, nullptr) << c.where << " " << c.id;
     const FontSpec dialog_font{-FontHeightForPoints(c.dialog->font_points), 400, false, 0};
     const Point base = DialogBaseUnits(dialog_font);
-    const Rect box = DialogUnitsToPixels(control->x, control->y, control->cx, control->cy, base.x, base.y);
+    const Rect box = c.placed.width() > 0 ? c.placed
+                                          : DialogUnitsToPixels(control->x, control->y, control->cx,
+                                                                control->cy, base.x, base.y);
+    const int room = box.width() - (c.image_width > 0 ? c.image_width + 6 : 0);
     FontSpec font = dialog_font;
     if (c.font_height != 0) font.height = c.font_height;
     const TextLayout layout(font);
@@ -75,11 +102,11 @@ TEST(LabelFit, EveryTextFitsTheWidthOfItsLabel) {
       ASSERT_FALSE(text.empty()) << c.where << " " << c.id;
       // Broken as the label breaks it: no more lines than the text's own.
       const WrappedText wrapped =
-          WrapText(text, box.width(), probe.y, probe.x / kWidthProbeChars, 0,
+          WrapText(text, room, probe.y, probe.x / kWidthProbeChars, 0,
                    [&layout](std::string_view line) { return layout.LineWidth(line); });
       EXPECT_EQ(static_cast<int>(wrapped.lines.size()), CountLines(text))
           << c.where << " " << c.id << ": \"" << text << "\" of " << layout.LineWidth(text) << " pixels in "
-          << box.width();
+          << room;
     }
   }
 }
