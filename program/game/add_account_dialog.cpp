@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kQuestion =
     "在当前窗口新增标签页？\r\n点击\"是\"，在当前窗口登录(支持3个标签页)；\r\n点击\"否\"，在新窗口中登录。";
 
-DialogTemplate AddAccountTemplate() {
+DialogTemplate MakeTemplate() {
   DialogTemplate t;
   t.id = 161;
   t.cx = 189;
@@ -26,7 +26,12 @@ DialogTemplate AddAccountTemplate() {
 
 }  // namespace
 
-CAddAccDlg::CAddAccDlg(CWnd* parent) : CDlgEx(AddAccountTemplate(), parent), main_window_(parent) {}
+const DialogTemplate& AddAccountDlgTemplate() {
+  static const DialogTemplate kTemplate = MakeTemplate();
+  return kTemplate;
+}
+
+CAddAccDlg::CAddAccDlg(CWnd* parent) : CDlgEx(AddAccountDlgTemplate(), parent), main_window_(parent) {}
 
 void CAddAccDlg::DoDataExchange(CDataExchange& dx) {
   dx.Control(1023, m_stcQuestion);

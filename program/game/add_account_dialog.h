@@ -8,6 +8,8 @@
 
 namespace ylcs {
 
+const DialogTemplate& AddAccountDlgTemplate();
+
 class CAddAccDlg : public CDlgEx {
  public:
   explicit CAddAccDlg(CWnd* parent);

@@ -38,7 +38,6 @@ constexpr int kHideButtonId = 1001;
 constexpr int kSoundButtonId = 1002;
 constexpr int kSystemButtonId = 1003;
 constexpr int kUnusedButtonId = 1004;
-constexpr int kAddAccountLinkId = 1005;
 constexpr int kMuteTimerId = 3;
 constexpr unsigned kMuteTimerMs = 400;
 // The notice pop-up is created once, this long after the first frame arrived.
@@ -52,7 +51,7 @@ constexpr int kTrayIconSize = 32;
 // The system menu opens this far below its button.
 constexpr int kSystemMenuGap = 2;
 
-DialogTemplate MainWindowTemplate() {
+DialogTemplate MakeTemplate() {
   DialogTemplate t;
   t.id = 102;
   t.cx = 389;
@@ -80,6 +79,15 @@ std::string LoginChildProgram() {
 Rect ToRect(const TabRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
+
+const DialogTemplate& MainWindowTemplate() {
+  static const DialogTemplate kTemplate = MakeTemplate();
+  return kTemplate;
+}
+
+Rect AddAccountLinkPlace(int client_width) {
+  return {client_width - 285, 7, client_width - 285 + 92, 7 + 16};
+}
 
 CKestrun3Dlg::CKestrun3Dlg(CKestrun3App& app) : CDlgEx(MainWindowTemplate(), nullptr), app_(app) {
   RunWithoutModalState();
@@ -552,7 +560,7 @@ void CKestrun3Dlg::OnMenuCommand(int id) {
 
 void CKestrun3Dlg::RequestUpdate() {
   // The check tells the player itself when there is nothing new.
-  if (!RunForcedUpdateCheck(app_)) return;
+  if (!RunForcedUpdateCheck()) return;
   StartUpdatingProgram();
   Apply(tabs_.Shutdown());
 }
@@ -659,7 +667,7 @@ void CKestrun3Dlg::OnSize(int width, int height) {
     m_btnHide.MoveWindow({width - 114, 0, width - 114 + 27, 27});
     m_btnSound.MoveWindow({width - 141, 0, width - 141 + 27, 27});
     m_btnSystem.MoveWindow({width - 185, 0, width - 185 + 44, 28});
-    m_lnkAddAccount.MoveWindow({width - 285, 7, width - 285 + 92, 7 + 16});
+    m_lnkAddAccount.MoveWindow(AddAccountLinkPlace(width));
   }
   last_width_ = width;
   HoldMaximizedPlace();

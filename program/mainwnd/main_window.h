@@ -28,6 +28,11 @@ class CKestrun3App;
 class CAddAccDlg;
 class CSettingDlg;
 
+const DialogTemplate& MainWindowTemplate();
+// The link "登录其他账号" in the caption band, control kAddAccountLinkId, for a client width.
+inline constexpr int kAddAccountLinkId = 1005;
+Rect AddAccountLinkPlace(int client_width);
+
 class CKestrun3Dlg : public CDlgEx {
  public:
   explicit CKestrun3Dlg(CKestrun3App& app);

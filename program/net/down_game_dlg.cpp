@@ -56,9 +56,17 @@ const DialogTemplate& DownGameDlgTemplate() {
                                         "",
                                         {{IDOK, ControlKind::Button, "确定", 172, 62, 50, 14},
                                          {IDCANCEL, ControlKind::Button, "取消", 222, 62, 50, 14},
-                                         {kLabelId, ControlKind::Static, "已加载 %100", 110, 28, 58, 10},
+                                         // Wide enough for "已加载  100%" in the label's
+                                         // 16-pixel font, with room for a wider face.
+                                         {kLabelId, ControlKind::Static, "已加载 %100", 110, 28, 72, 10},
                                          {kProgressId, ControlKind::Progress, "", 10, 41, 258, 12}}};
   return kTemplate;
+}
+
+std::string DownloadPercentText(int percent) {
+  char text[64];
+  std::snprintf(text, sizeof text, "已加载  %d%%", percent);
+  return text;
 }
 
 CDownGameDlg::CDownGameDlg(std::string game_code, CWnd* parent)
@@ -96,7 +104,7 @@ bool CDownGameDlg::OnInitDialog() {
   }
   m_label.m_strText.clear();
   m_label.m_clrText = {72, 81, 86};
-  m_label.m_nFontHeight = 16;
+  m_label.m_nFontHeight = kPercentLabelFontHeight;
   m_label.Invalidate();
   m_progress.SetImages(LoadSkinImage(152), LoadSkinImage(153));
   return true;
@@ -136,9 +144,7 @@ std::intptr_t CDownGameDlg::WindowProc(unsigned message, std::uintptr_t wparam, 
     case WM_DOWNLOAD_PERCENT: {
       const int percent = static_cast<int>(wparam);
       m_progress.SendMessage(PBM_SETPOS, static_cast<std::uintptr_t>(percent));
-      char text[64];
-      std::snprintf(text, sizeof text, "已加载  %d%%", percent);
-      m_label.m_strText = text;
+      m_label.m_strText = DownloadPercentText(percent);
       m_label.Invalidate();
       return 0;
     }

@@ -17,6 +17,9 @@
 namespace ylcs {
 
 const DialogTemplate& DownGameDlgTemplate();
+// The percentage label: its text for a share of the installer ("已加载  57%"), and its font's height.
+std::string DownloadPercentText(int percent);
+inline constexpr int kPercentLabelFontHeight = 16;
 
 class CDownGameDlg : public CDlgEx {
  public:

@@ -22,7 +22,6 @@ namespace ylcs {
 namespace {
 
 constexpr std::size_t kConfigChunkBytes = 512;
-constexpr const char* kLatestVersionMessage = "已经是最新版本，无需进行更新。";
 
 // The last configuration this process fetched: the download that follows a check uses it.
 UpdateConfig& OfferedUpdate() {
@@ -47,16 +46,19 @@ std::optional<UpdateConfig> FetchUpdateConfig() {
   return config;
 }
 
+UpdateCheck CheckUpdateOffer() {
+  const auto config = FetchUpdateConfig();
+  if (!config) return JudgeUpdateCheck(std::nullopt, std::nullopt);
+  OfferedUpdate() = *config;
+  // The program file is read for its digest only when there is a key to compare it with.
+  std::optional<std::string> local;
+  if (IsVersionKeyForm(config->key)) local = VersionKey();
+  return JudgeUpdateCheck(config->key, local);
+}
+
 bool CheckForUpdate(CKestrun3App& app, bool forced) {
   if (!forced && (!MayCheckDaily(app.ClassifyCommandLine().mode) || !IsUpdateCheckDueNow())) return false;
-  const auto config = FetchUpdateConfig();
-  if (!config) return false;
-  OfferedUpdate() = *config;
-  if (config->key.empty()) return false;
-  // A program that cannot read its own file has no key to compare: it offers nothing rather
-  // than download on every start.
-  const auto local = VersionKey();
-  return local && !IsSameVersionKey(*local, config->key);
+  return CheckUpdateOffer() == UpdateCheck::Offered;
 }
 
 bool ReplaceExecutable(CKestrun3App&) {
@@ -71,9 +73,10 @@ bool ReplaceExecutable(CKestrun3App&) {
   return SwapInProgram(downloaded, ProgramPath(), offered.key);
 }
 
-bool RunForcedUpdateCheck(CKestrun3App& app) {
-  if (CheckForUpdate(app, /*forced=*/true)) return true;
-  ShowMessageBox(0, kLatestVersionMessage, kMessageTitle, MB_OK);
+bool RunForcedUpdateCheck() {
+  const UpdateCheck outcome = CheckUpdateOffer();
+  if (outcome == UpdateCheck::Offered) return true;
+  ShowMessageBox(0, std::string(UpdateCheckMessage(outcome)), kMessageTitle, MB_OK);
   return false;
 }
 

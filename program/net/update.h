@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "rules/net/update_rules.h"
+
 namespace ylcs {
 
 class CKestrun3App;
@@ -25,6 +27,9 @@ struct UpdateConfig {
 // be fetched.
 std::optional<UpdateConfig> FetchUpdateConfig();
 
+// Fetches the update configuration whatever the role and day and judges it against this
+// program's version key.
+UpdateCheck CheckUpdateOffer();
 // Fetches the update configuration and tells whether another version is offered. The daily form
 // (forced = false) asks nothing outside the roles and days it is due for.
 bool CheckForUpdate(CKestrun3App& app, bool forced);
@@ -33,8 +38,8 @@ bool ReplaceExecutable(CKestrun3App& app);
 
 // The update item of the system menu: a check whatever the day. True when another version is
 // offered: the caller then starts the program with " /update" (StartUpdatingProgram) and closes.
-// Otherwise the player is told that this is the latest version.
-bool RunForcedUpdateCheck(CKestrun3App& app);
+// Otherwise the player is told that this is the latest version, or that the check failed.
+bool RunForcedUpdateCheck();
 // Starts the program's own file with " /update"; true when the start was made.
 bool StartUpdatingProgram();
 

@@ -49,7 +49,7 @@ bool CMessageBox::OnInitDialog() {
   const Point text = font.Measure(m_strText);
   const int fw = m_hButton1Image.width() / kButtonFrames;
   const int fh = m_hButton1Image.height();
-  const MessageBoxLayout layout = LayoutMessageBox(text.x, text.y, m_nLines, fw, fh, m_nType, m_nBorder);
+  const MessageBoxLayout layout = LayoutMessageBox(text.x, text.y, m_nLines, fw, fh, m_nType);
   SetWindowSize(layout.width, layout.height);
 
   const MessageBoxCaptions captions = MessageBoxButtonCaptions(m_nType);

@@ -8,16 +8,20 @@
 
 namespace ylcs {
 
-// The name of the favourite is taken with at most this many characters (UTF-8 sequences whole).
+// The name of the favourite is taken with at most this many characters, and at most this many
+// bytes so that the name and ".url" stay within a Linux file name's 255 bytes (UTF-8 sequences
+// whole).
 inline constexpr std::size_t kFavoriteNameChars = 127;
+inline constexpr std::size_t kFavoriteNameBytes = 251;
 
 // The file's bytes: the address after "BASEURL=" and "URL=", CR LF line ends, no byte-order mark
 // and no terminating NUL. The address is written whole, however long.
 std::string FavoriteFileText(std::string_view address);
 
 // The file's path in `folder` for the name the player typed: the name cut to its first
-// kFavoriteNameChars characters, then ".url" (an empty name gives ".url"). Nothing when the name
-// would leave the folder or cannot name a file: a "/" or a NUL in it.
+// kFavoriteNameChars characters, fewer where they would pass kFavoriteNameBytes, then ".url" (an
+// empty name gives ".url"). Nothing when the name would leave the folder or cannot name a file: a
+// "/" or a NUL in it.
 std::optional<std::string> FavoriteFilePath(std::string_view folder, std::string_view name);
 
 }  // namespace ylcs

@@ -43,6 +43,27 @@ bool DoesDownloadMatchKey(std::string_view published_key, std::string_view file_
   return EqualIgnoringCase(published_key.substr(0, compared), file_digest_hex.substr(0, compared));
 }
 
+bool IsVersionKeyForm(std::string_view key) {
+  return key.size() == kDigestHexDigits && std::all_of(key.begin(), key.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f');
+         });
+}
+
+UpdateCheck JudgeUpdateCheck(const std::optional<std::string>& published_key,
+                             const std::optional<std::string>& local_key) {
+  if (!published_key || !IsVersionKeyForm(*published_key) || !local_key) return UpdateCheck::Failed;
+  return IsSameVersionKey(*published_key, *local_key) ? UpdateCheck::Latest : UpdateCheck::Offered;
+}
+
+std::string_view UpdateCheckMessage(UpdateCheck outcome) {
+  switch (outcome) {
+    case UpdateCheck::Latest: return kLatestVersionMessage;
+    case UpdateCheck::Failed: return kUpdateCheckFailedMessage;
+    case UpdateCheck::Offered: break;
+  }
+  return {};
+}
+
 bool MayCheckDaily(LaunchMode mode) {
   switch (mode) {
     case LaunchMode::Install:

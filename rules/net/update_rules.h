@@ -4,6 +4,7 @@
 // themselves. The update configuration's names and buffer sizes live here too.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,29 @@ bool IsSameVersionKey(std::string_view a, std::string_view b);
 // An empty key, or one not of the version key's form (32 characters), never matches.
 bool DoesDownloadMatchKey(std::string_view published_key, std::string_view file_digest_hex,
                           std::string_view version = kProgramVersion);
+
+// A published key that passes the download's digest check has the version key's form: 32
+// hexadecimal digits (the version digits are decimal ones).
+bool IsVersionKeyForm(std::string_view key);
+
+// What a check found.
+enum class UpdateCheck {
+  Offered,  // another release is published
+  Latest,   // the published release is this program
+  Failed,   // nothing to go by: no configuration, a key not of the version key's form, or no key
+            // of this program's own (its file unreadable)
+};
+
+// Judges the published key (nothing when the configuration could not be fetched) against this
+// program's key (nothing when it could not be formed). A key of the wrong form offers nothing: its
+// download could never be accepted, so it would be fetched and thrown away on every start.
+UpdateCheck JudgeUpdateCheck(const std::optional<std::string>& published_key,
+                             const std::optional<std::string>& local_key);
+
+// What the menu's check tells the player; empty when an update is offered (the program updates).
+inline constexpr std::string_view kLatestVersionMessage = "已经是最新版本，无需进行更新。";
+inline constexpr std::string_view kUpdateCheckFailedMessage = "无法获取更新信息，请检查网络后重试。";
+std::string_view UpdateCheckMessage(UpdateCheck outcome);
 
 // Whether a start in this role may check for an update by itself (on the days it is due): the
 // installing start, the partner channel, the uninstall and the game tabs never do.

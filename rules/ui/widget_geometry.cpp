@@ -88,12 +88,12 @@ int CountMessageLines(std::string_view text) {
   return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-MessageBoxLayout LayoutMessageBox(int tw, int th, int lines, int fw, int fh, int type, int border) {
+MessageBoxLayout LayoutMessageBox(int tw, int th, int lines, int fw, int fh, int type) {
   MessageBoxLayout layout;
   const int buttons_width = 2 * fw + 60;
   layout.width = buttons_width < tw ? tw + 60 : buttons_width;
-  // A text a little narrower than the buttons' width would be drawn over the frame.
-  if ((layout.width - tw) / 2 < border) layout.width = tw + 60;
+  // A text a little narrower than the buttons' width would otherwise touch the frame.
+  if ((layout.width - tw) / 2 < kMessageBoxTextMargin) layout.width = tw + 2 * kMessageBoxTextMargin;
   layout.height = 3 * lines + 90 + th + fh;
   const int bottom = layout.height - 30;
   const int top = bottom - fh;

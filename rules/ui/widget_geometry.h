@@ -83,14 +83,14 @@ struct MessageBoxLayout {
 };
 
 // Size and button places of a message box for a text of tw x th pixels in `lines` lines, with push
-// button frames of fw x fh, of type `type` (MB_YESNO and MB_OKCANCEL have two buttons), in a skin
-// whose frame is `border` wide. The width is tw + 60 when the text is wider than two buttons and
-// 60 pixels, else 2 x fw + 60; a text that would still reach into the frame (centred, it would
-// begin less than `border` pixels from the edge) gets tw + 60 too. The height is
+// button frames of fw x fh, of type `type` (MB_YESNO and MB_OKCANCEL have two buttons). The width
+// is tw + 60 when the text is wider than two buttons and 60 pixels, else 2 x fw + 60; a text that
+// would then keep less than the 30 pixels a side that tw + 60 gives it (centred, a text a little
+// narrower than the buttons' width would sit on the frame) gets tw + 60 too. The height is
 // 3 x lines + 90 + th + fh, and the buttons stand 30 pixels above the bottom, 20 pixels apart
 // around the centre line.
 MessageBoxLayout LayoutMessageBox(int text_width, int text_height, int lines, int frame_width,
-                                  int frame_height, int type, int border);
+                                  int frame_height, int type);
 
 // The captions of the two buttons for a type; the second is empty for a single button.
 struct MessageBoxCaptions {
@@ -104,6 +104,8 @@ int MessageBoxResult(int type, int button_id);
 
 inline constexpr int kMessageBoxButton1 = 5000;
 inline constexpr int kMessageBoxButton2 = 5001;
+// The least room between the text and either side of the box.
+inline constexpr int kMessageBoxTextMargin = 30;
 // Top of the first text line, and the gap between lines.
 inline constexpr int kMessageBoxTextTop = 55;
 inline constexpr int kMessageBoxLineGap = 3;

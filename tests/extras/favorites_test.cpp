@@ -35,15 +35,37 @@ TEST(Favorites, FilePathForTheName) {
   for (const std::string& name : names) EXPECT_FALSE(FavoriteFilePath("/h/Favorites", name)) << name;
 }
 
-TEST(Favorites, NameCutToItsFirst127Characters) {
-  // Characters, not bytes: 130 Chinese characters keep 127 whole ones.
-  std::string name;
-  for (int i = 0; i < 130; ++i) name += "云";
-  const auto path = FavoriteFilePath("/f", name);
-  ASSERT_TRUE(path);
-  EXPECT_EQ(*path, "/f/" + name.substr(0, 127 * 3) + ".url");
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST(Favorites, NameCutToWholeCharactersThatFitAFileName) {
+  // At most 127 characters and 251 bytes (with ".url" a Linux file name's 255), never part of one.
+  struct Case {
+    std::string name;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {std::string(200, 'a'), std::string(127, 'a')},
+      {std::string(126, 'a') + "云云", std::string(126, 'a') + "云"},  // 129 bytes: the count cuts
+      {Repeated("云", 130), Repeated("云", 83)},                       // 249 bytes; one more is 252
+      {"a" + Repeated("云", 90), "a" + Repeated("云", 83)},            // 250 bytes
+      {"aa" + Repeated("云", 90), "aa" + Repeated("云", 83)},          // exactly 251 bytes
+      {"aaa" + Repeated("云", 90), "aaa" + Repeated("云", 82)},        // 82: one more would make 252
+      {Repeated("😀", 70), Repeated("😀", 62)},                          // four-byte characters
+      {Repeated("云", 83), Repeated("云", 83)},
+  };
+  for (const Case& c : cases) {
+    const auto path = FavoriteFilePath("/f", c.name);
+    ASSERT_TRUE(path) << c.name;
+    EXPECT_EQ(*path, "/f/" + c.kept + ".url") << c.name;
+    EXPECT_LE(path->size() - 3, 255u) << c.name;
+  }
   // A "/" beyond the cut is not part of the name.
   EXPECT_EQ(FavoriteFilePath("/f", std::string(127, 'a') + "/x"), "/f/" + std::string(127, 'a') + ".url");
+  EXPECT_EQ(FavoriteFilePath("/f", Repeated("云", 84) + "/x"), "/f/" + Repeated("云", 83) + ".url");
 }
 
 }  // namespace

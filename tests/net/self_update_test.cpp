@@ -137,11 +137,42 @@ TEST_F(UpdateCheckTest, ForcedCheckComparesKeysWithoutLetterCase) {
   EXPECT_FALSE(CheckForUpdate(app, true));
   Publish(LocalKey().substr(0, 28) + "3002");
   EXPECT_TRUE(CheckForUpdate(app, true));
-  Publish("");
-  EXPECT_FALSE(CheckForUpdate(app, true));
+  // An empty key, or one that no download could ever match, offers nothing.
+  for (const std::string& key : {std::string(), LocalKey().substr(0, 31), LocalKey() + "0",
+                                 LocalKey().substr(0, 28) + "300x", std::string("latest")}) {
+    Publish(key);
+    EXPECT_FALSE(CheckForUpdate(app, true)) << key;
+  }
   // No configuration (404), or one cut short, offers nothing.
   fs::remove(ConfigPath());
   EXPECT_FALSE(CheckForUpdate(app, true));
+}
+
+TEST_F(UpdateCheckTest, MenuCheckTellsAFailureFromTheLatestVersion) {
+  // Without a display the message box goes to the error output.
+  const auto menu_message = [] {
+    ::testing::internal::CaptureStderr();
+    const bool offered = RunForcedUpdateCheck();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    return offered ? std::string("(offered)") : said;
+  };
+  Publish(LocalKey());
+  EXPECT_EQ(CheckUpdateOffer(), UpdateCheck::Latest);
+  EXPECT_NE(menu_message().find("已经是最新版本，无需进行更新。"), std::string::npos);
+
+  for (const std::string& key : {std::string(), std::string(32, 'z')}) {
+    Publish(key);
+    EXPECT_EQ(CheckUpdateOffer(), UpdateCheck::Failed) << key;
+    EXPECT_NE(menu_message().find("无法获取更新信息，请检查网络后重试。"), std::string::npos) << key;
+  }
+  fs::remove(ConfigPath());  // 404
+  EXPECT_EQ(CheckUpdateOffer(), UpdateCheck::Failed);
+  const std::string said = menu_message();
+  EXPECT_NE(said.find("无法获取更新信息，请检查网络后重试。"), std::string::npos);
+  EXPECT_EQ(said.find("最新版本"), std::string::npos);
+
+  Publish(LocalKey().substr(0, 28) + "3002");
+  EXPECT_EQ(menu_message(), "(offered)");
 }
 
 TEST_F(UpdateCheckTest, DailyCheckAsksOnlyInItsRolesAndOnDueDays) {

@@ -43,6 +43,42 @@ TEST(DownloadCheck, PublishedKeyMustNameTheDownloadedDigest) {
   EXPECT_FALSE(DoesDownloadMatchKey("0123456789abcdef0123456789ab3001", ""));
 }
 
+TEST(UpdateCheckOutcome, OnlyAKeyOfTheVersionKeysFormIsJudged) {
+  const std::string local = "0123456789abcdef0123456789ab3001";
+  struct Case {
+    std::optional<std::string> published;
+    std::optional<std::string> local;
+    UpdateCheck outcome;
+  };
+  const Case cases[] = {
+      {"0123456789abcdef0123456789ab3001", local, UpdateCheck::Latest},
+      {"0123456789ABCDEF0123456789AB3001", local, UpdateCheck::Latest},
+      {"0123456789abcdef0123456789ab3002", local, UpdateCheck::Offered},
+      {"fedcba9876543210fedcba9876543210", local, UpdateCheck::Offered},
+      {std::nullopt, local, UpdateCheck::Failed},  // the configuration could not be fetched
+      {"", local, UpdateCheck::Failed},
+      {"0123456789abcdef0123456789ab300", local, UpdateCheck::Failed},    // 31 characters
+      {"0123456789abcdef0123456789ab30012", local, UpdateCheck::Failed},  // 33
+      {"0123456789abcdef0123456789ab300g", local, UpdateCheck::Failed},   // not hexadecimal
+      {"0123456789abcdef 123456789ab3001", local, UpdateCheck::Failed},
+      {"<html>404 Not Found</html>", local, UpdateCheck::Failed},               // a page, not a key
+      {"0123456789abcdef0123456789ab3002", std::nullopt, UpdateCheck::Failed},  // no key of our own
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JudgeUpdateCheck(c.published, c.local), c.outcome) << c.published.value_or("(none)");
+    // Whatever the check offers must be able to pass the download's digest check.
+    if (c.outcome == UpdateCheck::Offered) {
+      EXPECT_TRUE(DoesDownloadMatchKey(*c.published, c.published->substr(0, 28) + "0000"));
+    }
+  }
+}
+
+TEST(UpdateCheckOutcome, TheMenuTellsAFailureFromTheLatestVersion) {
+  EXPECT_EQ(UpdateCheckMessage(UpdateCheck::Latest), "已经是最新版本，无需进行更新。");
+  EXPECT_EQ(UpdateCheckMessage(UpdateCheck::Failed), "无法获取更新信息，请检查网络后重试。");
+  EXPECT_EQ(UpdateCheckMessage(UpdateCheck::Offered), "");
+}
+
 TEST(DailyCheck, OnlyRolesThatOpenTheProgramCheckByThemselves) {
   EXPECT_TRUE(MayCheckDaily(LaunchMode::Shortcut));
   EXPECT_TRUE(MayCheckDaily(LaunchMode::Installed));

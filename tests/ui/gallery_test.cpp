@@ -545,5 +545,43 @@ INSTANTIATE_TEST_SUITE_P(Types, MessageBoxTest,
                          ::testing::Values(BoxCase{4, 6, 7}, BoxCase{1, 1, 2}, BoxCase{0, 1, 0},
                                            BoxCase{3, 1, 0}));
 
+// The smallest box holds texts of up to 15 characters; centred, they must not reach the frame.
+TEST_F(GalleryTest, MessageBoxTextKeepsItsMarginsFromTheFrame) {
+  const std::string question = "窗口即将关闭，确定要退出游戏？";
+  const std::string texts[] = {question.substr(0, 13 * 3),
+                               question.substr(0, 14 * 3),
+                               question,
+                               "热键冲突，请重新设置不同热键值",
+                               "已经是最新版本，无需进行更新。",
+                               "当前窗体只支持3个游戏页",
+                               "确定"};
+  for (const std::string& text : texts) {
+    auto gallery = Gallery({"msgbox", "4", text});
+    const auto ready = gallery->WaitFor("READY msgbox", 15s);
+    ASSERT_TRUE(ready) << text;
+    const std::vector<int> r = Numbers(*ready);
+    ASSERT_EQ(r.size(), 4u);
+    const int x = r[0], y = r[1], w = r[2];
+    const Screenshot shot = Shoot("msgbox-margins");
+    // The black text's columns in its line (from y = 55), inside the 4-pixel frame.
+    int first = -1, last = -1;
+    for (int col = 4; col < w - 4; ++col) {
+      for (int row = 55; row < 55 + 16; ++row) {
+        const Pixel p = shot.At(x + col, y + row);
+        if (p.r + p.g + p.b < 3 * 100) {
+          if (first < 0) first = col;
+          last = col;
+        }
+      }
+    }
+    ASSERT_GE(first, 0) << text << ": no text drawn";
+    // The box gives 30 pixels a side; a glyph's ink may start a pixel inside its advance.
+    EXPECT_GE(first, 29) << text << " in a box " << w << " wide";
+    EXPECT_GE(w - 1 - last, 29) << text << " in a box " << w << " wide";
+    Xdo("mousemove " + std::to_string(x + w - 16) + " " + std::to_string(y + 14) + " click 1");
+    ASSERT_TRUE(gallery->WaitFor("RESULT", 5s)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace ylcs

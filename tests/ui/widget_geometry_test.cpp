@@ -107,31 +107,29 @@ TEST(ProgressFill, EndsOddWidthsAndEmptyRange) {
 }
 
 TEST(MessageBoxLayout, WidthFromTextAndButtons) {
-  // 57-pixel buttons and a 4-pixel frame: two buttons and margins make 174 pixels.
+  // 57-pixel buttons: two buttons and margins make 174 pixels.
   struct Case {
     int text_width;
     int box_width;
   };
   const Case cases[] = {
-      {300, 360}, {100, 174}, {114, 174},
-      {115, 174}, {166, 174},  // centred, the text begins just inside the frame
-      {167, 227},              // it would begin on the frame: the text's own margins
-      {174, 234}, {175, 235},
+      {300, 360}, {100, 174}, {114, 174},  // centred, the text keeps 30 pixels a side
+      {115, 175}, {140, 200}, {166, 226},  // narrower than the buttons' width but for its margins
+      {167, 227}, {174, 234}, {175, 235},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LayoutMessageBox(c.text_width, 12, 1, 57, 23, MB_OK, 4).width, c.box_width)
-        << "text " << c.text_width;
+    const MessageBoxLayout layout = LayoutMessageBox(c.text_width, 12, 1, 57, 23, MB_OK);
+    EXPECT_EQ(layout.width, c.box_width) << "text " << c.text_width;
+    EXPECT_GE((layout.width - c.text_width) / 2, 30) << "text " << c.text_width;
   }
-  // A skin without a frame keeps the narrow width up to the buttons' width.
-  EXPECT_EQ(LayoutMessageBox(174, 12, 1, 57, 23, MB_OK, 0).width, 174);
 }
 
 TEST(MessageBoxLayout, HeightFromLinesAndButtonPlaces) {
-  const MessageBoxLayout two = LayoutMessageBox(100, 36, 3, 57, 23, MB_YESNO, 4);
+  const MessageBoxLayout two = LayoutMessageBox(100, 36, 3, 57, 23, MB_YESNO);
   EXPECT_EQ(two.height, 158);
   EXPECT_EQ(two.button1, (Rect{20, 105, 77, 128}));   // right edge W / 2 - 10, bottom H - 30
   EXPECT_EQ(two.button2, (Rect{97, 105, 154, 128}));  // left edge W / 2 + 10
-  const MessageBoxLayout one = LayoutMessageBox(100, 12, 1, 57, 23, 3, 4);
+  const MessageBoxLayout one = LayoutMessageBox(100, 12, 1, 57, 23, 3);
   EXPECT_EQ(one.height, 128);
   EXPECT_EQ(one.button1, (Rect{58, 75, 115, 98}));
   EXPECT_EQ(one.button2, Rect{});
