@@ -4,6 +4,8 @@
 #include <gdk/gdkx.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/x11_handles.h"
 #include "platform/x11_trap.h"
 
@@ -41,23 +43,82 @@ bool WindowManagerRuns(Display* display, Window root) {
   return self.size() == 1 && self[0] == check[0];
 }
 
-// The top-level windows, bottom first.
-std::vector<Window> TopLevelWindowsBottomFirst(Display* display) {
-  const Window root = DefaultRootWindow(display);
-  if (WindowManagerRuns(display, root)) {
-    std::vector<Window> clients = ReadWindowList(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
-    if (!clients.empty()) return clients;
+// The children of `window`, bottom first; empty when it is gone. Call inside an X error trap.
+std::vector<Window> ChildrenOf(Display* display, Window window) {
+  Window root_return = 0, parent = 0;
+  Window* raw = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root_return, &parent, &raw, &count) == 0) return {};
+  XMemoryPtr<Window> list(raw);
+  if (list == nullptr) return {};
+  return {list.get(), list.get() + count};
+}
+
+// Whether `window` carries the property `name` (of any type). Call inside an X error trap.
+bool HasProperty(Display* display, Window window, Atom name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* raw = nullptr;
+  const int status = XGetWindowProperty(display, window, name, 0, 0, False, AnyPropertyType, &type, &format,
+                                        &count, &remaining, &raw);
+  XMemoryPtr<unsigned char> data(raw);
+  return status == Success && type != 0;
+}
+
+// The client window inside a window manager's frame: the first window with WM_STATE, searched
+// breadth first a few levels down (frames nest the client in one or two wrappers); 0 if none.
+// Call inside an X error trap.
+Window ClientInFrame(Display* display, Window frame, Atom wm_state) {
+  std::vector<Window> level{frame};
+  for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+    std::vector<Window> next;
+    for (const Window w : level) {
+      for (const Window child : ChildrenOf(display, w)) {
+        if (HasProperty(display, child, wm_state)) return child;
+        next.push_back(child);
+      }
+    }
+    level = std::move(next);
   }
-  std::vector<Window> children;
+  return 0;
+}
+
+// The top-level windows of the clients, topmost first, mapped or not: each child of the root
+// that is itself a client window (unmanaged: no window manager runs, or it was withdrawn, as a
+// hidden main window is), else the client inside it when it is a window manager's frame.
+std::vector<Window> ClientWindowsTopmostFirst(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+  const Atom marker = XInternAtom(display, kMarkerAtom, False);
+  std::vector<Window> clients;
   WithoutXErrors([&] {
-    Window root_return = 0, parent = 0;
-    Window* raw = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, root, &root_return, &parent, &raw, &count) == 0) return;
-    XMemoryPtr<Window> list(raw);
-    if (list != nullptr) children.assign(list.get(), list.get() + count);
+    const std::vector<Window> children = ChildrenOf(display, root);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (HasProperty(display, *it, wm_state) || HasProperty(display, *it, marker)) {
+        clients.push_back(*it);
+      } else if (const Window client = ClientInFrame(display, *it, wm_state); client != 0) {
+        clients.push_back(client);
+      }
+    }
   });
-  return children;
+  return clients;
+}
+
+// The clients ordered as the window manager stacks them, where it publishes that order; those it
+// does not list (unmapped windows it no longer manages) follow in the order of the tree.
+std::vector<Window> InWindowManagerOrder(Display* display, std::vector<Window> clients) {
+  const Window root = DefaultRootWindow(display);
+  if (!WindowManagerRuns(display, root)) return clients;
+  const std::vector<Window> stacking = ReadWindowList(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+  if (stacking.empty()) return clients;
+  // Rank by place in the list, topmost first; unlisted windows after every listed one.
+  auto rank = [&](Window w) {
+    const auto at = std::find(stacking.begin(), stacking.end(), w);
+    return at == stacking.end() ? stacking.size() : static_cast<std::size_t>(stacking.end() - at - 1);
+  };
+  std::stable_sort(clients.begin(), clients.end(), [&](Window a, Window b) { return rank(a) < rank(b); });
+  return clients;
 }
 
 void SetMarker(GtkWidget* window) {
@@ -94,9 +155,9 @@ std::vector<WindowId> FindMainWindows(std::size_t limit) {
   std::vector<WindowId> found;
   Display* display = GdkXDisplay();
   if (display == nullptr) return found;
-  const std::vector<Window> windows = TopLevelWindowsBottomFirst(display);
-  for (auto it = windows.rbegin(); it != windows.rend() && found.size() < limit; ++it) {
-    const auto id = static_cast<WindowId>(*it);
+  for (const Window window : InWindowManagerOrder(display, ClientWindowsTopmostFirst(display))) {
+    if (found.size() >= limit) break;
+    const auto id = static_cast<WindowId>(window);
     if (IsMarkedMainWindow(id)) found.push_back(id);
   }
   return found;

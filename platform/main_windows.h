@@ -2,8 +2,10 @@
 // Finding the main windows of every running copy of the program on the display.
 //
 // Each main window carries a marker property on its X window. Finding walks the top-level
-// windows from the top of the stacking order down: the window manager's client list in stacking
-// order when a window manager publishes one, else the root window's children. Windows of other
+// windows from the top of the stacking order down, mapped or not (a main window hidden with the
+// boss key is unmapped, and must still hear of new keys): the root window's children, and inside
+// each window manager's frame the client window (the one with WM_STATE); in the window manager's
+// stacking order where it publishes one, the windows it does not list after. Windows of other
 // processes may vanish at any moment: every X call on them is trapped.
 
 #include <gtk/gtk.h>

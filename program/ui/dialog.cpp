@@ -501,8 +501,11 @@ gboolean CDialog::MotionCb(GtkWidget*, GdkEventMotion* event, gpointer self) {
   return FALSE;
 }
 
-gboolean CDialog::LeaveCb(GtkWidget*, GdkEventCrossing* event, gpointer self) {
-  if (event->detail != GDK_NOTIFY_INFERIOR) static_cast<CDialog*>(self)->OnMouseLeave();
+gboolean CDialog::LeaveCb(GtkWidget*, GdkEventCrossing*, gpointer self) {
+  // Into a child window too (a control with a window of its own, a game frame embedded from
+  // another process): the dialog hears no more movement from there, as a window that the
+  // pointer leaves for its child is told of the leave.
+  static_cast<CDialog*>(self)->OnMouseLeave();
   return FALSE;
 }
 

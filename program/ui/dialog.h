@@ -47,7 +47,8 @@
 // the hit code for a client point; codes other than Client go to the OnNc* handlers, Client to
 // the others. The default OnNcLButtonDown drags the window on Caption and resizes it on the
 // borders (gtk_window_begin_move_drag / begin_resize_drag with that edge). All points are in
-// client coordinates of the dialog.
+// client coordinates of the dialog. OnMouseLeave comes when the pointer leaves the dialog's own
+// surface, also for a child window.
 //
 // The close box (WM_SYSCOMMAND SC_CLOSE) becomes WM_CLOSE -> OnClose -> OnCancel; SC_MINIMIZE
 // iconifies. The defaults of OnOK and OnCancel end the dialog with IDOK and IDCANCEL.

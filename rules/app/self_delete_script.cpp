@@ -37,11 +37,25 @@ std::string SelfDeleteScriptText(const SelfDeleteJob& job) {
       " ] || break\n"
       "  sleep 1\n"
       "done\n"
-      // A file that cannot be deleted (a folder without write access) is given up after a while.
+      // Then until no process at all runs the program file (another main window, a tab):
+      // /proc/<pid>/exe names the file a process runs, compared by device and inode (-ef), so a
+      // process started through another path or a link to the same file counts too.
+      "set +f\n"
+      "runs() {\n"
+      "  for exe in /proc/[0-9]*/exe; do\n"
+      "    [ \"$exe\" -ef \"$1\" ] && return 0\n"
+      "  done\n"
+      "  return 1\n"
+      "}\n"
+      // A file that cannot be deleted (a folder without write access) is given up after a while;
+      // the wait for running processes has no limit.
       "n=0\n"
       "while { [ -e " +
       program + " ] || [ -L " + program +
       " ]; } && [ $n -lt 30 ]; do\n"
+      "  if runs " +
+      program +
+      "; then sleep 1; continue; fi\n"
       "  rm -f " +
       program +
       " 2>/dev/null || sleep 1\n"

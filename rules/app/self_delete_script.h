@@ -1,8 +1,9 @@
 #pragma once
 // The script that removes the program file after an uninstall: the running process cannot take
 // its own file away at the right moment, so a shell script in the temporary folder waits for the
-// process to end, deletes the program file, removes the program's folder too when the program
-// was its only file, and deletes itself last.
+// process to end and then until no process runs the program file any more (other main windows,
+// tabs), deletes the program file, removes the program's folder too when the program was its
+// only file, and deletes itself last.
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ struct SelfDeleteJob {
   std::string folder;            // its folder, without the trailing "/"
   bool remove_folder = false;    // the program was the folder's only file
   std::string script;            // the script's own path
-  std::int64_t pid = 0;          // the process to wait for
+  std::int64_t pid = 0;          // the uninstalling process, waited for first
   std::uint64_t start_time = 0;  // its start time (field 22 of /proc/<pid>/stat), so a later
                                  // process that gets the same number is not waited for
 };

@@ -7,12 +7,14 @@
 // GoogleTest before Xlib, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +126,24 @@ bool WindowManagerRuns() {
   gdk_x11_display_error_trap_pop_ignored(display);
   if (data) XFree(data);
   return count == 1;
+}
+
+// A window list the window manager keeps on the root window (_NET_CLIENT_LIST_STACKING).
+std::vector<unsigned long> RootWindowList(const char* name) {
+  Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, rest = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> windows;
+  XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, name, False), 0, 1024, False, XA_WINDOW, &type,
+                     &format, &count, &rest, &data);
+  if (data != nullptr && format == 32) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    windows.assign(items, items + count);
+  }
+  if (data) XFree(data);
+  return windows;
 }
 
 class SettingsDialogTest : public ::testing::Test {
@@ -262,6 +282,19 @@ TEST_F(SettingsDialogTest, SavingTellsTheMainWindowOfEveryRunningCopy) {
     copies.push_back(std::make_unique<Child>(std::vector<std::string>{folder_ + "main_window_peer"}));
     ASSERT_TRUE(copies.back()->WaitLine("READY", 10s));
   }
+  // A copy hidden with the boss key: unmapped, and no longer in the window manager's lists.
+  copies.push_back(std::make_unique<Child>(std::vector<std::string>{folder_ + "main_window_peer", "hidden"}));
+  const auto hidden_ready = copies.back()->WaitLine("READY", 10s);
+  ASSERT_TRUE(hidden_ready);
+  const auto hidden = static_cast<WindowId>(std::stoul(hidden_ready->substr(6)));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<unsigned long> managed = RootWindowList("_NET_CLIENT_LIST_STACKING");
+    return !testing::IsMapped(hidden) && std::find(managed.begin(), managed.end(), hidden) == managed.end();
+  })) << "the window manager still keeps the hidden window";
+  const std::vector<WindowId> found = FindMainWindows();
+  EXPECT_EQ(found.size(), 4u);
+  EXPECT_NE(std::find(found.begin(), found.end(), hidden), found.end())
+      << "the hidden main window is not found";
   Child unmarked({folder_ + "main_window_peer", "unmarked"});
   ASSERT_TRUE(unmarked.WaitLine("READY", 10s));
 

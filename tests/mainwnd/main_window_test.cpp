@@ -126,6 +126,61 @@ TEST_F(MainWindow, ADeadChildLeavesATabThatCanStillBeClosed) {
   EXPECT_TRUE(AllChildrenGone());
 }
 
+// The tab under the pointer shows the hover look (unless it is the current tab) and its close
+// box; both go as soon as the pointer leaves the strip, also when it goes straight down into the
+// game (a window of another process inside the main window).
+TEST_F(MainWindow, HoverLookAndCloseBoxFollowThePointerAndGoWhenItLeavesIntoTheGame) {
+  NextLogin("7服-一区-ann", "c04040");
+  StartMainWindow();
+  ASSERT_TRUE(WaitFor([&] { return CountLogsWith("frame ") == 1; }));
+  AddTab("7服-一区-ben", "40c040");  // tab 1 is the current one
+  ASSERT_TRUE(WaitFor([&] { return FramePixel() == Rgb8{0x40, 0xc0, 0x40}; }));
+  const Geometry g = GeometryOf(owner_);
+  const std::pair<int, int> game{g.x + g.width / 2, g.y + g.height / 2};
+
+  enum Look { Normal = 0, Hover = 1, Current = 2 };
+  // A pixel of tab i's background, and one of its close box (-1: no box drawn there).
+  auto tab_shows = [&](int i, Look look) {
+    const auto [x, y] = TabPoint(i, 8, 20);
+    return ScreenPixel(x, y) == SkinPixel(140, look * kTabWidth + 8, 17);
+  };
+  auto box_shows = [&](int i, Look tab_look, int box_state) {
+    const auto [x, y] = TabPoint(i, 176 + 2, 3 + 6);
+    const Rgb8 want = box_state < 0 ? SkinPixel(140, tab_look * kTabWidth + 176 + 2, 6)
+                                    : SkinPixel(141, box_state * kTabCloseBoxSize + 2, 6);
+    return ScreenPixel(x, y) == want;
+  };
+  auto move = [&](std::pair<int, int> to) {
+    XDo({"mousemove", std::to_string(to.first), std::to_string(to.second)});
+  };
+
+  const struct {
+    const char* where;
+    std::pair<int, int> pointer;
+    Look tab0, tab1;
+    int box0, box1;  // close-box state drawn, -1 none
+  } steps[] = {
+      {"on tab 0", TabPoint(0, 80, 14), Hover, Current, 0, -1},
+      {"into the game from tab 0", game, Normal, Current, -1, -1},
+      {"back from the game onto tab 0", TabPoint(0, 60, 12), Hover, Current, 0, -1},
+      {"into the game again", game, Normal, Current, -1, -1},
+      {"on the current tab", TabPoint(1, 80, 14), Normal, Current, -1, 0},
+      {"on tab 0's close box", TabPoint(0, 176 + 8, 3 + 10), Hover, Current, 1, -1},
+      {"into the game from the close box", game, Normal, Current, -1, -1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.where);
+    move(step.pointer);
+    EXPECT_TRUE(WaitFor([&] { return tab_shows(0, step.tab0) && tab_shows(1, step.tab1); }, 3s))
+        << ScreenPixel(TabPoint(0, 8, 20).first, TabPoint(0, 8, 20).second) << " "
+        << ScreenPixel(TabPoint(1, 8, 20).first, TabPoint(1, 8, 20).second);
+    EXPECT_TRUE(
+        WaitFor([&] { return box_shows(0, step.tab0, step.box0) && box_shows(1, step.tab1, step.box1); }, 3s))
+        << ScreenPixel(TabPoint(0, 178, 9).first, TabPoint(0, 178, 9).second) << " "
+        << ScreenPixel(TabPoint(1, 178, 9).first, TabPoint(1, 178, 9).second);
+  }
+}
+
 // Behind every tab lies the window's own background: a tab whose child died and a tab whose page
 // has not drawn yet show it, never a picture of the tab shown before.
 TEST_F(MainWindow, TabsWithoutAPictureShowTheWindowBackground) {

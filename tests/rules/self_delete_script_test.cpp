@@ -127,6 +127,69 @@ TEST_F(SelfDeleteScript, ANumberTakenByAnotherProcessIsNotWaitedFor) {
   EXPECT_FALSE(fs::exists(job.program));
 }
 
+// Another copy of the program still runs after the uninstalling process has ended (a second main
+// window): the file stays until no process runs it, whatever path the process was started by.
+TEST_F(SelfDeleteScript, WaitsWhileAnyProcessRunsTheProgramFile) {
+  enum class Start { Itself, HardLink, SymbolicLink, Copy };
+  const struct {
+    const char* name;
+    Start start;
+    bool waits;
+  } cases[] = {
+      {"the program file itself", Start::Itself, true},
+      {"a hard link in another folder", Start::HardLink, true},
+      {"a symbolic link", Start::SymbolicLink, true},
+      {"a copy of the file", Start::Copy, false},  // the same bytes, another file
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SelfDeleteJob job = MakeJob("copy running " + std::to_string(n++), 1);
+    // The program file is a real program here, so a process can run it.
+    fs::copy_file("/bin/sleep", job.program, fs::copy_options::overwrite_existing);
+    fs::permissions(job.program, fs::perms::owner_all);
+    const fs::path other = fs::path(job.folder).parent_path() / ("started by " + std::to_string(n));
+    switch (c.start) {
+      case Start::Itself: break;
+      case Start::HardLink: fs::create_hard_link(job.program, other); break;
+      case Start::SymbolicLink: fs::create_symlink(job.program, other); break;
+      case Start::Copy: fs::copy_file(job.program, other); break;
+    }
+    const std::string path = c.start == Start::Itself ? job.program : other.string();
+    const pid_t runner = fork();
+    if (runner == 0) {
+      execl(path.c_str(), "ylcskelvo", "60", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(runner, 0);
+    // Running the file (exec done) before the script looks.
+    const std::string exe = "/proc/" + std::to_string(runner) + "/exe";
+    ASSERT_TRUE(WaitUntil([&] {
+      std::error_code ec;
+      return fs::equivalent(exe, path, ec);
+    }));
+    RunScript(job);
+    // The uninstalling process ends first.
+    kill(sleeper_, SIGKILL);
+    waitpid(sleeper_, nullptr, 0);
+    sleeper_ = -1;
+    if (c.waits) {
+      std::this_thread::sleep_for(2500ms);
+      EXPECT_TRUE(fs::exists(job.program)) << "deleted while another process runs it";
+      EXPECT_FALSE(ScriptEnded());
+      kill(runner, SIGKILL);
+      waitpid(runner, nullptr, 0);
+      ASSERT_TRUE(WaitUntil([&] { return ScriptEnded(); }));
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return ScriptEnded(); }, 10s)) << "waited for a process of another file";
+      kill(runner, SIGKILL);
+      waitpid(runner, nullptr, 0);
+    }
+    EXPECT_FALSE(fs::exists(job.program));
+    EXPECT_FALSE(fs::exists(job.script));
+  }
+}
+
 TEST(ProcStat, StartTimeField) {
   EXPECT_EQ(StartTimeFromProcStat("77 (sleep) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 4242 99 0"),
             4242u);
