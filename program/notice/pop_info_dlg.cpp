@@ -119,8 +119,10 @@ bool CPopInfoDlg::OnInitDialog() {
   const Rect window = GetWindowRect();
   if (show_) {
     MoveWindow({work.right - window.width(), work.bottom - window.height(), work.right, work.bottom});
+    // Above everything, but the keys stay with the game; and shown only once the main window is
+    // known to be visible (the boss key may have hidden it meanwhile).
     SetTopMost(true);
-    BringToTop();
+    ShowWithoutActivating();
   } else {
     ShowWindow(false);
     PostMessage(WM_SYSCOMMAND, SC_MINIMIZE);

@@ -330,6 +330,10 @@ void CDialog::BringToTop() {
   }
 }
 
+void CDialog::ShowWithoutActivating() {
+  if (GtkWindow* window = gtk_window()) gtk_window_set_focus_on_map(window, FALSE);
+}
+
 void CDialog::SetWindowText(const std::string& text) {
   CWnd::SetWindowText(text);
   if (gtk_window()) gtk_window_set_title(gtk_window(), text.c_str());

@@ -164,6 +164,9 @@ class CDialog : public CWnd {
   void CenterOnScreen();
   void SetTopMost(bool topmost);
   void BringToTop();
+  // Shown from now on without taking the keyboard from the window that has it (a notice over the
+  // game): above, not active.
+  void ShowWithoutActivating();
   // The work area (screen minus panels) of the monitor the window is on.
   Rect GetWorkArea() const;
   // The window text is also the title the desktop shows.

@@ -4,6 +4,7 @@
 // key reached the tab shown is read from there.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -134,6 +135,61 @@ TEST_F(GameKeys, TheShownTabReceivesEveryKeyWithoutAClick) {
   EXPECT_TRUE(Arrives(before_switch, {"alice", "focus", ""})) << "alice's page was not told of the focus";
   EXPECT_TRUE(Arrives(before_switch, {"bob", "blur", ""})) << "bob's page was not told it lost the focus";
   ExpectKeysReach("alice");
+}
+
+// The windows of a process that are on screen, leaving out GTK's 1 × 1 window out of sight.
+std::vector<unsigned long> VisibleWindowsOf(pid_t pid) {
+  std::vector<unsigned long> ids;
+  std::istringstream lines(
+      RunForOutput({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), ""}));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    const Geometry g = GeometryOf(std::stoul(line));
+    if (WindowPid(std::stoul(line)) == pid && g.width > 1 && g.x + g.width > 0 && g.y + g.height > 0)
+      ids.push_back(std::stoul(line));
+  }
+  return ids;
+}
+
+// The notice comes up in the corner above the game a few seconds after the first tab, and the
+// keys typed into the game stay in the game: the notice is above, not active.
+TEST_F(GameKeys, TheNoticeShowsAboveTheGameAndLeavesItTheKeys) {
+  main_ = launcher_->Start();
+  launcher_->LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  const unsigned long main = launcher_->main_window();
+  unsigned long notice = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (unsigned long id : VisibleWindowsOf(main_)) {
+          if (id != main && GeometryOf(id).width < 400) notice = id;
+        }
+        return notice != 0;
+      },
+      20s))
+      << "no notice";
+  SpinFor(500ms);  // the window manager has placed and, had it been asked to, activated it
+  ExpectKeysReach("alice");
+  EXPECT_TRUE(IsMapped(notice));
+}
+
+// The boss key pressed before the notice is due hides the whole program: the notice, fetched
+// meanwhile, does not show on its own.
+TEST_F(GameKeys, ABossKeyHideBeforeTheNoticeLeavesNothingOnScreen) {
+  std::ofstream(launcher_->folder() + "Statistic.ini") << "[YlcsKelvo]\nShortKey=0,121\n";
+  main_ = launcher_->Start();
+  launcher_->LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  const unsigned long main = launcher_->main_window();
+  const std::string log = launcher_->path() + "/requests.log";
+  ASSERT_EQ(ReadWholeFile(log).find("/notice/"), std::string::npos)
+      << "the notice came too early for this test";
+  XDo({"key", "F10"});
+  ASSERT_TRUE(WaitFor([&] { return !IsMapped(main); }, 5s)) << "F10 did not hide the main window";
+  ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(log).find("/notice/") != std::string::npos; }, 20s))
+      << "the notice was never fetched";
+  SpinFor(1s);
+  EXPECT_EQ(VisibleWindowsOf(main_), std::vector<unsigned long>{}) << "something of the program shows";
 }
 
 }  // namespace
