@@ -225,8 +225,10 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
       case TabAction::RemoveTrayIcon: tray_.reset(); break;
       case TabAction::StopMuteTimer: KillTimer(kMuteTimerId); break;
       case TabAction::EndWindow:
-        // Every way out ends here; the window's menus and dialogs have closed.
+        // Every way out ends here, also from within a dialog's run (the settings dialog open when
+        // the tray's "退出" is chosen): every run ends, this window's with them.
         system_menu_source_.reset();
+        EndEveryModalRun();
         EndDialog(IDCANCEL);
         break;
     }

@@ -19,6 +19,12 @@ namespace ylcs {
 
 namespace {
 
+// The modal runs under way in this process, the innermost last.
+std::vector<CDialog*>& ModalRuns() {
+  static std::vector<CDialog*> runs;
+  return runs;
+}
+
 constexpr int kVkMenu = 18;                        // the Alt key
 constexpr const char* kDialogKey = "ylcs-dialog";  // a GtkWindow's CDialog
 
@@ -186,7 +192,9 @@ int CDialog::DoModal() {
     ShowWindow(true);
     gtk_window_present(gtk_window());
     loop_.reset(g_main_loop_new(nullptr, FALSE));
+    ModalRuns().push_back(this);
     g_main_loop_run(loop_.get());
+    std::erase(ModalRuns(), this);
     loop_.reset();
   }
   const int result = result_;
@@ -215,6 +223,12 @@ void CDialog::EndDialog(int result) {
   } else {
     ShowWindow(false);
   }
+}
+
+void CDialog::EndEveryModalRun() {
+  // Copied: ending a run changes nothing in the list until its loop has returned, but stay safe.
+  const std::vector<CDialog*> runs = ModalRuns();
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) (*it)->EndDialog(IDCANCEL);
 }
 
 void CDialog::DestroyWindow() {

@@ -145,6 +145,9 @@ class CDialog : public CWnd {
   bool Create(CWnd* parent = nullptr);
   // Ends a modal run with `result` (the nested loop returns); hides a modeless dialog.
   void EndDialog(int result);
+  // Ends every modal run of the process with IDCANCEL, the innermost first: the program's quit,
+  // which must not leave a dialog's loop (and the windows it shows) running after its window ends.
+  static void EndEveryModalRun();
   void DestroyWindow();
   bool IsModal() const { return modal_; }
 

@@ -227,6 +227,32 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
   if (HasFailure()) SaveScreenshot("tray-menus-failed");
 }
 
+// "退出" from the tray while the settings dialog of "设置..." is open ends the program, the dialog
+// with it: the quit ends every loop of the program, not only the main window's.
+TEST_F(TrayMenus, ExitFromTheTrayWhileTheSettingsDialogIsOpenEndsEverything) {
+  main_ = launcher_->Start();
+  LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitFor([&] { return TrayIcons().size() == 1; }, 10s)) << "no icon in the tray";
+  const Box at = BoxOf(TrayIcons()[0]);
+  const Geometry button = SystemButton();
+  Window menu = OpenMenu(button.x + 20, button.y + 14, 1);
+  ASSERT_NE(menu, 0u) << "no system menu";
+  Pick(menu, {"Down", "Down", "Down", "Down", "Down"});
+  ASSERT_TRUE(WaitFor([&] { return !VisibleWindowsNamed("设置").empty(); }, 15s)) << "no settings dialog";
+
+  menu = OpenMenu(at.x + at.width / 2, at.y + at.height / 2, 3);
+  ASSERT_NE(menu, 0u) << "no tray menu over the settings dialog";
+  Pick(menu, {"Up"});
+  EXPECT_TRUE(EndsWithin(main_, 30s)) << "the program did not end";
+  if (!HasFailure()) main_ = -1;
+  EXPECT_TRUE(WaitFor(
+      [&] { return VisibleWindowsNamed("设置").empty() && VisibleWindowsNamed(kLauncherTitle).empty(); },
+      15s))
+      << "a window stayed";
+  if (HasFailure()) SaveScreenshot("tray-exit-with-settings-failed");
+}
+
 // The stand-in publishes a newer release of the program.
 class TrayMenusWithRelease : public TrayMenus {
  protected:
