@@ -127,4 +127,10 @@ void ClearBrowserData(std::function<void(bool)> done) {
       cleanup.release());
 }
 
+void DeleteCacheFiles(std::function<void(bool)> done) {
+  auto cleanup = std::make_unique<Cleanup>();
+  cleanup->done = std::move(done);
+  StartDeletingFiles(std::move(cleanup));
+}
+
 }  // namespace ylcs

@@ -42,6 +42,10 @@ TreeDeletion ClearFlashData();
 // data manager, then the Flash data and the cache folder are deleted on a worker. `done` (may be
 // empty) runs on the UI thread afterwards with the result of the cache folder's delete (false
 // when it could not be found). Several cleanups may run at once; each finds less to delete.
+// Call it only where the engine runs already (a game frame's process): it loads the engine.
 void ClearBrowserData(std::function<void(bool cache_cleared)> done = {});
+// The same without the engine's data manager, for a process that runs no engine (nothing of the
+// engine's is held in its memory): the Flash data and the cache folder are deleted on a worker.
+void DeleteCacheFiles(std::function<void(bool cache_cleared)> done = {});
 
 }  // namespace ylcs

@@ -7,6 +7,7 @@
 #include "program/app/settings.h"
 #include "program/extras/favorites_opener.h"
 #include "program/extras/sound_muting.h"
+#include "program/game/cache_cleanup.h"
 #include "rules/app/window_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "rules/ui/dialog_results.h"
@@ -190,6 +191,7 @@ void CMainFrame::OnMessage(const WindowMessage& m) {
   switch (m.message) {
     case WM_SET_MUTE: OnSetMute(m.wparam); break;
     case WM_RELOAD_HOTKEYS: LoadHotkeys(); break;
+    case WM_CLEAR_BROWSER_DATA: ClearBrowserData(); break;
     case WM_SYSCOMMAND:
       if (m.wparam == SC_CLOSE) {
         // A page's alert box still open must not hold up the close.

@@ -550,7 +550,7 @@ void CKestrun3Dlg::OnMenuCommand(int id) {
     case kMenuHideOrRestore: HideOrRestore(); break;
     case kMenuClearCache:
       // Nobody waits for the cleanup: the player is told at once.
-      ClearBrowserData();
+      ClearCaches();
       ShowMessageBox(0, kCacheClearedMessage, kMessageTitle, MB_OK);
       break;
     case kMenuUpdate: RequestUpdate(); break;
@@ -558,6 +558,15 @@ void CKestrun3Dlg::OnMenuCommand(int id) {
     case kMenuExit: Apply(tabs_.Shutdown()); break;
     default: break;  // the version line, or no choice
   }
+}
+
+void CKestrun3Dlg::ClearCaches() {
+  // Where the engine runs already: loading it here for a cleanup would keep it (and a network
+  // process with the cookie store) in this process until the program ends.
+  WindowId frame = tabs_.hall();
+  if (count() > 0) frame = tabs_.tabs().at(tabs_.current()).frame;
+  if (frame != 0 && PostWindowMessage(frame, WM_CLEAR_BROWSER_DATA, 0, 0)) return;
+  DeleteCacheFiles();
 }
 
 void CKestrun3Dlg::RequestUpdate() {

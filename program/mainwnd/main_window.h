@@ -99,6 +99,8 @@ class CKestrun3Dlg : public CDlgEx {
   void RunMenu(MainMenuKind kind, int x, int y, MenuCorner corner);
   void OnMenuCommand(int id);
   void RequestUpdate();
+  // Clears the web caches through a game frame's process, or deletes their files without the engine.
+  void ClearCaches();
   void AddTrayIcon();
 
   // The global keys: the boss key and the sound key, whatever application has the focus.

@@ -15,6 +15,9 @@ inline constexpr unsigned WM_HOTKEYS_CHANGED = WM_USER + 4;
 inline constexpr unsigned WM_SET_MUTE = WM_USER + 5;
 inline constexpr unsigned WM_ADD_ACCOUNT = WM_USER + 6;
 inline constexpr unsigned WM_RELOAD_HOTKEYS = WM_USER + 7;
+// To a game frame: clear the web engine's caches (its process runs the engine; the main window's
+// never loads it).
+inline constexpr unsigned WM_CLEAR_BROWSER_DATA = WM_USER + 8;
 
 inline constexpr unsigned WM_COPYDATA = 0x4A;
 // The longest text a copy-data request carries; longer texts are refused, never sent in part.

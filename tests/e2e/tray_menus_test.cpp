@@ -253,6 +253,37 @@ TEST_F(TrayMenus, ExitFromTheTrayWhileTheSettingsDialogIsOpenEndsEverything) {
   if (HasFailure()) SaveScreenshot("tray-exit-with-settings-failed");
 }
 
+// "清除缓存" clears the cache folder through the game tab's process: the main window's process
+// still runs no web engine afterwards (the engine, once loaded, stays until the process ends).
+TEST_F(TrayMenus, ClearingTheCacheLeavesTheMainWindowWithoutTheEngine) {
+  main_ = launcher_->Start();
+  LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string cache = launcher_->path() + "/.cache/Kelvo/ViviVador";
+  ASSERT_TRUE(std::filesystem::is_directory(cache)) << "no cache folder";
+  const std::string marker = cache + "/left-from-before";
+  std::ofstream(marker) << "x";
+  const auto runs_engine = [&] {
+    const bool maps =
+        ReadWholeFile("/proc/" + std::to_string(main_) + "/maps").find("libwebkit2gtk") != std::string::npos;
+    return (YLCS_ENGINE_LOADED_ON_DEMAND && maps) || !ChildrenWith(main_, "WebKit").empty();
+  };
+  ASSERT_FALSE(runs_engine());
+
+  const std::vector<unsigned long> before = VisibleWindowsNamed(kLauncherTitle);
+  const Geometry button = SystemButton();
+  const Window menu = OpenMenu(button.x + 20, button.y + 14, 1);
+  ASSERT_NE(menu, 0u) << "no system menu";
+  Pick(menu, {"Down", "Down", "Down"});
+  std::vector<unsigned long> boxes;
+  ASSERT_TRUE(WaitFor([&] { return !(boxes = NewMessageBoxes(before)).empty(); }, 20s)) << "no message";
+  EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(marker); }, 20s)) << "the cache was not cleared";
+  const Geometry b = GeometryOf(boxes[0]);
+  EXPECT_TRUE(ClickUntilGone(boxes[0], b.x + b.width / 2, b.y + b.height - 40));
+  EXPECT_FALSE(runs_engine()) << "the main window's process runs the engine";
+  EXPECT_TRUE(IsMapped(main_window_));
+}
+
 // The stand-in publishes a newer release of the program.
 class TrayMenusWithRelease : public TrayMenus {
  protected:
