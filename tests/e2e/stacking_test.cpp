@@ -1,7 +1,8 @@
 // Windows that must stay above others, end to end on a desktop of its own with openbox: the
-// login page over its background. The order is read from the window manager's own list
-// (_NET_CLIENT_LIST_STACKING) after real clicks, drags and a minimise and restore. A screenshot of
-// the login after a click on its artwork lands in the working folder (login-after-artwork-click.png).
+// login page over its background, a message box over the main window it blocks. The order is read
+// from the window manager's own list (_NET_CLIENT_LIST_STACKING) after real clicks, drags and a
+// minimise and restore. A screenshot of the login after a click on its artwork lands in the
+// working folder (login-after-artwork-click.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,8 @@ bool TypedDialog(unsigned long window) {
 unsigned long TransientFor(unsigned long window) {
   return ReadWindowProperty(window, "WM_TRANSIENT_FOR", XA_WINDOW).value;
 }
+
+std::string FocusedWindow() { return RunForOutput({"xdotool", "getwindowfocus"}); }
 
 class Stacking : public ::testing::Test {
  protected:
@@ -139,6 +142,60 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   // The form answers: the login goes through.
   TypeLogin(page, "alice");
   EXPECT_TRUE(WaitFor([&] { return launcher_->GameLoads() > 0; }, 30s)) << "the login did not go through";
+}
+
+// A message box of the main window stays above it after a click on the game, and the keyboard is
+// the box's; once answered, the main window takes keys again.
+TEST_F(Stacking, MessageBoxStaysOverTheMainWindowItBlocks) {
+  main_ = launcher_->Start();
+  launcher_->LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  const auto main = static_cast<WindowId>(launcher_->main_window());
+  ASSERT_TRUE(WaitFor([&] { return ShownFrameOf(main) != 0; }, 20s));
+  SpinFor(1500ms);
+
+  // "清除缓存" from the system menu ("系统", left of the window's corner buttons).
+  const Geometry w = GeometryOf(main);
+  const std::vector<unsigned long> before = VisibleWindowsNamed(kLauncherTitle);
+  const std::set<Window> menus = PopUps();
+  Window menu = 0;
+  for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
+    Click(w.x + w.width - 185 + 20, w.y + 14);
+    menu = NewPopUp(menus, 5s);
+  }
+  ASSERT_NE(menu, 0u) << "no system menu";
+  SpinFor(300ms);
+  XDo({"key", "Down", "Down", "Down", "Return"});
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (unsigned long id : VisibleWindowsNamed(kLauncherTitle)) {
+          if (std::find(before.begin(), before.end(), id) == before.end() && GeometryOf(id).width < 700)
+            box = id;
+        }
+        return box != 0;
+      },
+      20s))
+      << "no message box";
+  SpinFor(500ms);
+  EXPECT_TRUE(TypedDialog(box)) << "the box is not typed a dialog";
+  EXPECT_EQ(TransientFor(box), main) << "the box is not owned by the main window";
+
+  // A click on the game, away from the box.
+  Click(w.x + 150, w.y + w.height - 150);
+  SpinFor(1s);
+  EXPECT_TRUE(StaysAbove(box, main, "a click on the game"));
+  EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == std::to_string(box) + "\n"; }, 5s))
+      << "the box does not have the keyboard";
+  // Return goes to the box, which leaves it open (as every message box does): the player answers
+  // with its button.
+  XDo({"key", "Return"});
+  SpinFor(500ms);
+  EXPECT_TRUE(IsMapped(box));
+  const Geometry g = GeometryOf(box);
+  EXPECT_TRUE(ClickUntilGone(box, g.x + g.width / 2, g.y + g.height - 40)) << "the box did not answer";
+  EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == std::to_string(main) + "\n"; }, 5s))
+      << "the main window did not get the keyboard back";
 }
 
 }  // namespace
