@@ -167,6 +167,7 @@ CLoginBkDlg::CLoginBkDlg(const LoginOwner& owner)
 
 CLoginBkDlg::~CLoginBkDlg() {
   // The page is owned by this window: it goes first.
+  page_above_.reset();
   page_.reset();
 }
 
@@ -191,6 +192,12 @@ bool CLoginBkDlg::OnInitDialog() {
 
   page_ = std::make_unique<CLoginDlg>(*this, GetServerConfig().LoginPageUrl());
   page_->Create(this);
+  // Being its transient is not enough: some window managers raise the background over the page
+  // when it is clicked, dragged or restored, leaving an empty frame that takes no input.
+  if (widget() && page_->widget()) {
+    page_above_ =
+        std::make_unique<KeepAbove>(gtk_widget_get_window(page_->widget()), gtk_widget_get_window(widget()));
+  }
   PlacePage();
   ModifyStyle(0, WS_MINIMIZEBOX);
   // A login has no business once its main window is gone.

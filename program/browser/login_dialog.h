@@ -13,6 +13,7 @@
 #include "platform/foreign_window.h"
 #include "platform/handles.h"
 #include "platform/window_messages.h"
+#include "platform/window_stacking.h"
 #include "program/browser/dhtml_dialog.h"
 #include "program/ui/dialog.h"
 #include "rules/browser/app_commands.h"
@@ -97,6 +98,7 @@ class CLoginBkDlg : public CDialog {
   int width_ = 0;
   int height_ = 0;
   std::unique_ptr<CLoginDlg> page_;
+  std::unique_ptr<KeepAbove> page_above_;
   bool page_failed_ = false;
   LoginPicture pressed_picture_ = LoginPicture::None;
   std::string game_address_;

@@ -208,13 +208,16 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
       case TabAction::InvalidateTab: InvalidateTab(TabBounds(e.value)); break;
       case TabAction::InvalidateCloseBox: InvalidateTab(CloseBoxBounds(e.value)); break;
       case TabAction::ResetStrip: strip_.Reset(); break;
+      // The boxes block this window's input: owned by it, they stay above it.
       case TabAction::AskCloseAccount:
-        Apply(tabs_.CloseTabAnswered(e.value, ShowMessageBox(0, e.text, kMessageTitle, MB_YESNO) == IDYES));
+        Apply(tabs_.CloseTabAnswered(e.value,
+                                     ShowMessageBox(GetSafeXid(), e.text, kMessageTitle, MB_YESNO) == IDYES));
         break;
       case TabAction::AskCloseWindow:
-        Apply(tabs_.CloseWindowAnswered(ShowMessageBox(0, e.text, kMessageTitle, MB_YESNO) == IDYES));
+        Apply(tabs_.CloseWindowAnswered(ShowMessageBox(GetSafeXid(), e.text, kMessageTitle, MB_YESNO) ==
+                                        IDYES));
         break;
-      case TabAction::ShowNotice: ShowMessageBox(0, e.text, kMessageTitle, MB_OK); break;
+      case TabAction::ShowNotice: ShowMessageBox(GetSafeXid(), e.text, kMessageTitle, MB_OK); break;
       case TabAction::StartLogin: StartLogin(); break;
       case TabAction::StartNewWindow: StartDetached(PlainArguments(ProgramPath())); break;
       case TabAction::CloseFrame: CloseFrame(e.frame); break;
@@ -551,7 +554,7 @@ void CKestrun3Dlg::OnMenuCommand(int id) {
     case kMenuClearCache:
       // Nobody waits for the cleanup: the player is told at once.
       ClearCaches();
-      ShowMessageBox(0, kCacheClearedMessage, kMessageTitle, MB_OK);
+      ShowMessageBox(GetSafeXid(), kCacheClearedMessage, kMessageTitle, MB_OK);
       break;
     case kMenuUpdate: RequestUpdate(); break;
     case kMenuSettings: RunSettingsDialog(); break;
@@ -571,7 +574,7 @@ void CKestrun3Dlg::ClearCaches() {
 
 void CKestrun3Dlg::RequestUpdate() {
   // The check tells the player itself when there is nothing new.
-  if (!RunForcedUpdateCheck()) return;
+  if (!RunForcedUpdateCheck(GetSafeXid())) return;
   StartUpdatingProgram();
   Apply(tabs_.Shutdown());
 }

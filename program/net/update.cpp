@@ -73,10 +73,10 @@ bool ReplaceExecutable(CKestrun3App&) {
   return SwapInProgram(downloaded, ProgramPath(), offered.key);
 }
 
-bool RunForcedUpdateCheck() {
+bool RunForcedUpdateCheck(std::uint32_t owner) {
   const UpdateCheck outcome = CheckUpdateOffer();
   if (outcome == UpdateCheck::Offered) return true;
-  ShowMessageBox(0, std::string(UpdateCheckMessage(outcome)), kMessageTitle, MB_OK);
+  ShowMessageBox(owner, std::string(UpdateCheckMessage(outcome)), kMessageTitle, MB_OK);
   return false;
 }
 

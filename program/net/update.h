@@ -7,6 +7,7 @@
 // it only for that). The download runs under the progress dialog; the file is accepted only when
 // its digest is the published release's, and then takes the program's place in one atomic step.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,8 +39,9 @@ bool ReplaceExecutable(CKestrun3App& app);
 
 // The update item of the system menu: a check whatever the day. True when another version is
 // offered: the caller then starts the program with " /update" (StartUpdatingProgram) and closes.
-// Otherwise the player is told that this is the latest version, or that the check failed.
-bool RunForcedUpdateCheck();
+// Otherwise the player is told that this is the latest version, or that the check failed, in a
+// message box kept above `owner` (the X11 window it blocks, 0 for none).
+bool RunForcedUpdateCheck(std::uint32_t owner = 0);
 // Starts the program's own file with " /update"; true when the start was made.
 bool StartUpdatingProgram();
 

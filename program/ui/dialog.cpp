@@ -189,6 +189,9 @@ int CDialog::DoModal() {
   }
   if (!ended_) {
     gtk_window_set_modal(gtk_window(), modal_state_ ? TRUE : FALSE);
+    // Some window managers (mutter) honour the modal state only on dialogs: typed normal, the
+    // window it blocks would be given the keyboard on activation.
+    if (modal_state_) gtk_window_set_type_hint(gtk_window(), GDK_WINDOW_TYPE_HINT_DIALOG);
     ShowWindow(true);
     gtk_window_present(gtk_window());
     loop_.reset(g_main_loop_new(nullptr, FALSE));

@@ -34,9 +34,9 @@
 // entirely by the program) is realised at once, so GetSafeXid() is valid in OnInitDialog; then
 // DoDataExchange, the controls, OnInitDialog. A popup that OnInitDialog did not move is then
 // centred on its owner (or on the screen's work area without one). DoModal shows the window,
-// makes it modal for the process, runs a nested main loop until EndDialog, destroys the window
-// and returns the end code. A modeless dialog is shown when its template has WS_VISIBLE;
-// EndDialog hides it, DestroyWindow destroys it.
+// makes it modal for the process (and a dialog to the window manager), runs a nested main loop
+// until EndDialog, destroys the window and returns the end code. A modeless dialog is shown when
+// its template has WS_VISIBLE; EndDialog hides it, DestroyWindow destroys it.
 //
 // Keys reach PreTranslateMessage first (WM_KEYDOWN / WM_SYSKEYDOWN with the virtual-key code,
 // then WM_CHAR for keys that type a character, Ctrl+letter included); returning true consumes

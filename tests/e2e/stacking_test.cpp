@@ -1,0 +1,202 @@
+// Windows that must stay above others, end to end on a desktop of its own with openbox: the
+// login page over its background, a message box over the main window it blocks. The order is read
+// from the window manager's own list (_NET_CLIENT_LIST_STACKING) after real clicks, drags and a
+// minimise and restore. A screenshot of the login after a click on its artwork lands in the
+// working folder (login-after-artwork-click.png).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "launcher_desktop.h"
+#include "road_driver.h"
+
+namespace ylcs {
+namespace {
+
+using namespace ylcs::testing;
+
+// The managed windows from bottom to top.
+std::vector<unsigned long> StackingOrder() {
+  const XErrorTrap trap;
+  std::vector<unsigned long> order;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(XDisplay(), DefaultRootWindow(XDisplay()),
+                     XInternAtom(XDisplay(), "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False, XA_WINDOW,
+                     &type, &format, &items, &after, &data);
+  if (data && format == 32) {
+    const auto* windows = reinterpret_cast<const unsigned long*>(data);
+    order.assign(windows, windows + items);
+  }
+  if (data) XFree(data);
+  return order;
+}
+
+// Whether the window manager stacks `upper` above `lower` (both managed).
+bool StackedAbove(unsigned long upper, unsigned long lower) {
+  const std::vector<unsigned long> order = StackingOrder();
+  const auto u = std::find(order.begin(), order.end(), upper);
+  const auto l = std::find(order.begin(), order.end(), lower);
+  return u != order.end() && l != order.end() && u > l;
+}
+
+// Waits a moment for `upper` to stand above `lower` (the window manager restacks asynchronously).
+::testing::AssertionResult StaysAbove(unsigned long upper, unsigned long lower, const char* after) {
+  if (WaitFor([&] { return StackedAbove(upper, lower); }, 3s)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "window " << upper << " fell below window " << lower << " after " << after;
+}
+
+bool TypedDialog(unsigned long window) {
+  const WindowProperty type = ReadWindowProperty(window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+  return type.has_value && type.value == XInternAtom(XDisplay(), "_NET_WM_WINDOW_TYPE_DIALOG", False);
+}
+
+unsigned long TransientFor(unsigned long window) {
+  return ReadWindowProperty(window, "WM_TRANSIENT_FOR", XA_WINDOW).value;
+}
+
+std::string FocusedWindow() { return RunForOutput({"xdotool", "getwindowfocus"}); }
+
+class Stacking : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+    launcher_ = std::make_unique<LauncherHome>();
+    ASSERT_TRUE(launcher_->service_up());
+  }
+  void TearDown() override {
+    if (HasFailure()) SaveScreenshot(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    KillProcess(main_);
+  }
+
+  std::unique_ptr<LauncherHome> launcher_;
+  pid_t main_ = -1;
+};
+
+// The login's background: the window of the page's size whose corner lies (353, 87) before the page's.
+unsigned long BackgroundOf(unsigned long page) {
+  const Geometry p = GeometryOf(page);
+  for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) {
+    const Geometry g = GeometryOf(id);
+    if (id != page && g.width == p.width && g.height == p.height && g.x == p.x - 353 && g.y == p.y - 87)
+      return id;
+  }
+  return 0;
+}
+
+// The page stays over its background through a click and a drag on the artwork and a minimise and
+// restore, and its form still takes the login; the background is a dialog of the main window.
+TEST_F(Stacking, LoginPageStaysOverItsBackground) {
+  main_ = launcher_->Start();
+  const unsigned long page = launcher_->LoginPage();
+  ASSERT_NE(page, 0u) << "no login page";
+  SpinFor(2s);  // loaded and shaped
+  const unsigned long background = BackgroundOf(page);
+  ASSERT_NE(background, 0u) << "no login background";
+
+  // A modal dialog of the main window (another process) to the window manager.
+  EXPECT_TRUE(TypedDialog(background)) << "the background is not typed a dialog";
+  const unsigned long owner = TransientFor(background);
+  EXPECT_NE(owner, 0u) << "the background has no owner";
+  if (owner != 0) {
+    EXPECT_NE(WindowPid(owner), WindowPid(background)) << "not owned by the main window";
+  }
+  EXPECT_TRUE(StaysAbove(page, background, "showing"));
+
+  // A click on the artwork (the moon's hill, left of the page).
+  Geometry b = GeometryOf(background);
+  Click(b.x + 150, b.y + 380);
+  SpinFor(1s);
+  SaveScreenshot("login-after-artwork-click");
+  EXPECT_TRUE(StaysAbove(page, background, "a click on the artwork"));
+
+  // A drag on the artwork: the page follows and stays on top.
+  XDo({"mousemove", std::to_string(b.x + 150), std::to_string(b.y + 380), "mousedown", "1"});
+  XDo({"mousemove", std::to_string(b.x + 190), std::to_string(b.y + 410)});
+  XDo({"mousemove", std::to_string(b.x + 230), std::to_string(b.y + 440), "mouseup", "1"});
+  SpinFor(1s);
+  b = GeometryOf(background);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const Geometry p = GeometryOf(page);
+        return p.x == b.x + 353 && p.y == b.y + 87;
+      },
+      3s))
+      << "the page did not follow the background";
+  EXPECT_TRUE(StaysAbove(page, background, "a drag on the artwork"));
+
+  // Minimised and restored as from a taskbar.
+  XDo({"windowminimize", std::to_string(background)});
+  EXPECT_TRUE(WaitFor([&] { return !IsMapped(background); }, 5s)) << "the login was not minimised";
+  XDo({"windowactivate", std::to_string(background)});
+  EXPECT_TRUE(WaitFor([&] { return IsMapped(background) && IsMapped(page); }, 5s))
+      << "the login was not restored";
+  SpinFor(1s);
+  EXPECT_TRUE(StaysAbove(page, background, "a minimise and restore"));
+
+  // The form answers: the login goes through.
+  TypeLogin(page, "alice");
+  EXPECT_TRUE(WaitFor([&] { return launcher_->GameLoads() > 0; }, 30s)) << "the login did not go through";
+}
+
+// A message box of the main window stays above it after a click on the game, and the keyboard is
+// the box's; once answered, the main window takes keys again.
+TEST_F(Stacking, MessageBoxStaysOverTheMainWindowItBlocks) {
+  main_ = launcher_->Start();
+  launcher_->LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  const auto main = static_cast<WindowId>(launcher_->main_window());
+  ASSERT_TRUE(WaitFor([&] { return ShownFrameOf(main) != 0; }, 20s));
+  SpinFor(1500ms);
+
+  // "清除缓存" from the system menu ("系统", left of the window's corner buttons).
+  const Geometry w = GeometryOf(main);
+  const std::vector<unsigned long> before = VisibleWindowsNamed(kLauncherTitle);
+  const std::set<Window> menus = PopUps();
+  Window menu = 0;
+  for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
+    Click(w.x + w.width - 185 + 20, w.y + 14);
+    menu = NewPopUp(menus, 5s);
+  }
+  ASSERT_NE(menu, 0u) << "no system menu";
+  SpinFor(300ms);
+  XDo({"key", "Down", "Down", "Down", "Return"});
+  unsigned long box = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (unsigned long id : VisibleWindowsNamed(kLauncherTitle)) {
+          if (std::find(before.begin(), before.end(), id) == before.end() && GeometryOf(id).width < 700)
+            box = id;
+        }
+        return box != 0;
+      },
+      20s))
+      << "no message box";
+  SpinFor(500ms);
+  EXPECT_TRUE(TypedDialog(box)) << "the box is not typed a dialog";
+  EXPECT_EQ(TransientFor(box), main) << "the box is not owned by the main window";
+
+  // A click on the game, away from the box.
+  Click(w.x + 150, w.y + w.height - 150);
+  SpinFor(1s);
+  EXPECT_TRUE(StaysAbove(box, main, "a click on the game"));
+  EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == std::to_string(box) + "\n"; }, 5s))
+      << "the box does not have the keyboard";
+  // Return goes to the box, which leaves it open (as every message box does): the player answers
+  // with its button.
+  XDo({"key", "Return"});
+  SpinFor(500ms);
+  EXPECT_TRUE(IsMapped(box));
+  const Geometry g = GeometryOf(box);
+  EXPECT_TRUE(ClickUntilGone(box, g.x + g.width / 2, g.y + g.height - 40)) << "the box did not answer";
+  EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == std::to_string(main) + "\n"; }, 5s))
+      << "the main window did not get the keyboard back";
+}
+
+}  // namespace
+}  // namespace ylcs
