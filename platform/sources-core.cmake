@@ -8,6 +8,7 @@ target_sources(ylcs_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/registry_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/server_config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/idle_call.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/network_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/step_trace.cpp
 )
 # The global key listener reads XInput2 raw events and the XKB state on a connection of its own.

@@ -14,6 +14,7 @@
 #include "program/ui/skin_window.h"
 #include "rules/app/window_messages.h"
 #include "rules/browser/app_commands.h"
+#include "rules/browser/login_retry.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "rules/ui/dialog_results.h"
 
@@ -59,7 +60,14 @@ LoginCommand CommandOf(LoginCommandKind kind) {
 CLoginDlg::CLoginDlg(CLoginBkDlg& background, std::string login_url)
     : CDHtmDlgEx(LoginTemplate(), &background, WebViewOptions{.picture_buttons = false, .window_drag = true}),
       background_(background),
-      login_url_(std::move(login_url)) {}
+      login_url_(std::move(login_url)),
+      network_watch_([this] {
+        // Only a try that waits is brought forward; a load under way ends on its own.
+        if (retry_) {
+          retry_.reset();
+          RunWhenIdle(retry_now_, [this] { RetryNow(); });
+        }
+      }) {}
 
 bool CLoginDlg::OnInitDialog() {
   CDHtmDlgEx::OnInitDialog();
@@ -86,6 +94,9 @@ void CLoginDlg::OnSize(int width, int height) {
 
 void CLoginDlg::OnNavigateComplete(const std::string& uri) {
   CDHtmDlgEx::OnNavigateComplete(uri);
+  failures_ = 0;
+  retry_.reset();
+  retry_now_.reset();
   background_.SetPageFailed(false);
   ShowWindow(true);
   const Rect client = GetClientRect();
@@ -109,6 +120,27 @@ void CLoginDlg::OnNavigateError(const std::string& uri) {
   reshape_.reset();
   ShowWindow(false);
   background_.SetPageFailed(true);
+  PlanRetry();
+}
+
+void CLoginDlg::PlanRetry() {
+  ++failures_;
+  const auto delay = LoginRetryDelay(failures_);
+  retry_.reset(g_timeout_add(
+      static_cast<guint>(delay.count()),
+      +[](gpointer self) -> gboolean {
+        auto* page = static_cast<CLoginDlg*>(self);
+        page->retry_.forget();
+        page->RetryNow();
+        return G_SOURCE_REMOVE;
+      },
+      this));
+}
+
+void CLoginDlg::RetryNow() {
+  retry_.reset();
+  TraceStep("login page tried again");
+  Navigate(login_url_);
 }
 
 void CLoginDlg::UpdateShape() {

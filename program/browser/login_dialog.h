@@ -12,6 +12,7 @@
 
 #include "platform/foreign_window.h"
 #include "platform/handles.h"
+#include "platform/network_watch.h"
 #include "platform/window_messages.h"
 #include "platform/window_stacking.h"
 #include "program/browser/dhtml_dialog.h"
@@ -35,6 +36,8 @@ struct LoginOwner {
 // The page, over the background at (353, 87); its pixels of RGB(254, 254, 254) are see-through.
 // Its commands arrive inside the engine's navigation callback: they are answered there (the
 // navigation is cancelled) and carried out by the background from an idle callback.
+// A login page that cannot be loaded stays hidden and is tried again, less often the longer it
+// fails, and at once when the network changes: the form appears once the portal answers.
 class CLoginDlg : public CDHtmDlgEx {
  public:
   CLoginDlg(CLoginBkDlg& background, std::string login_url);
@@ -51,6 +54,8 @@ class CLoginDlg : public CDHtmDlgEx {
  private:
   void UpdateShape();
   void RunPendingCommand();
+  void PlanRetry();
+  void RetryNow();
 
   CLoginBkDlg& background_;
   std::string login_url_;
@@ -58,6 +63,11 @@ class CLoginDlg : public CDHtmDlgEx {
   // One command at a time: a second one while the first is under way is dropped.
   std::optional<LoginCommand> pending_;
   GSourceId run_pending_;
+  int failures_ = 0;  // loads of the login page that failed in a row
+  GSourceId retry_;   // the next try, while one is planned
+  GSourceId retry_now_;
+  // Last: it goes first, before the sources its callback touches.
+  NetworkWatch network_watch_;
 };
 
 // The background: the login picture with its per-pixel alpha, at the owner's client origin.

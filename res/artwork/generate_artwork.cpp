@@ -585,16 +585,27 @@ int main(int argc, char** argv) {
     cairo_line_to(cr, 2.5, 1.5);
     Stroke(cr, GlyphColour(frame), 1.5);
   });
-  // Hide (boss key): an arrow down into a tray line.
+  // Hide (boss key): the window goes to the tray, not down to a download: a small window, an
+  // arrow from it to the bottom right, onto the tray at the right end of the panel line.
   CaptionButton(138, 27, 27, false, [](cairo_t* cr, int frame, double) {
-    cairo_move_to(cr, 0, -6);
-    cairo_line_to(cr, 0, 2);
-    cairo_move_to(cr, -4, -2);
-    cairo_line_to(cr, 0, 2);
-    cairo_line_to(cr, 4, -2);
-    cairo_move_to(cr, -6, 6);
-    cairo_line_to(cr, 6, 6);
-    Stroke(cr, GlyphColour(frame), 1.8);
+    const Colour c = GlyphColour(frame);
+    cairo_rectangle(cr, -6.5, -6.5, 8, 6);
+    Stroke(cr, c, 1.2);
+    cairo_rectangle(cr, -6.5, -6.5, 8, 2);
+    Set(cr, c);
+    cairo_fill(cr);
+    cairo_move_to(cr, -0.5, 0.5);
+    cairo_line_to(cr, 4, 4.5);
+    cairo_move_to(cr, 0.5, 4.5);
+    cairo_line_to(cr, 4, 4.5);
+    cairo_line_to(cr, 4, 1);
+    Stroke(cr, c, 1.4);
+    cairo_move_to(cr, -6.5, 7.5);
+    cairo_line_to(cr, 6.5, 7.5);
+    Stroke(cr, c, 1);
+    cairo_rectangle(cr, 2, 6.5, 5, 2);
+    Set(cr, c);
+    cairo_fill(cr);
   });
   // "系统": the program writes the text; the picture gives it a plate and a menu arrow.
   Strip(139, 44, 28, 4, [](cairo_t* cr, int frame) {

@@ -163,6 +163,28 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
   }
 }
 
+// A portal that answers only after the launcher started: the login page keeps being tried while
+// the background shows alone, and its form appears by itself, with no restart of the program.
+TEST_F(LoginRoad, LoginPageAppearsByItselfOnceThePortalAnswers) {
+  const int port = ClosedPort();
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  g_setenv("YLCS_SERVICE_HOST", host.c_str(), TRUE);
+  g_setenv("YLCS_LOGIN_HOST", host.c_str(), TRUE);
+  g_setenv("YLCS_GAMEHALL_URL", ("http://" + host + "/").c_str(), TRUE);
+  StartLauncher();
+  std::this_thread::sleep_for(10s);
+  EXPECT_EQ(FindLoginPage(0s), 0u) << "a login page without a portal";
+
+  StandInService late{{"--port", std::to_string(port), "--requests-log", home_.path() + "/requests.log"}};
+  ASSERT_EQ(late.port(), port);
+  const unsigned long page = FindLoginPage(15s);
+  if (page == 0) SaveScreenshot("login_portal_late");
+  ASSERT_NE(page, 0u) << "no login form within 15 s of the portal answering";
+  // The form is the portal's own: a login through it opens the game.
+  TypeLogin(page, "alice");
+  EXPECT_NE(FindMainWindow(30s), 0u) << "no main window after the login";
+}
+
 // A main window that goes away while the login hands it the tab caption refused nothing: the
 // login ends at once, with no message box left waiting for a player who has no window any more.
 TEST_F(LoginRoad, MainWindowGoneAsTheLoginSendsItsCaptionEndsTheLoginWithoutAMessage) {

@@ -147,6 +147,34 @@ TEST_F(GlobalKeyListenerTest, HeldKeyRepeatsAtTheKeyboardsRate) {
   }
 }
 
+// A repeat ends once the server reports the key up, whether or not its release reached the
+// listener: on Xwayland the release of a key that took the keyboard away from the program's
+// windows never comes (here the listener reads no releases, and the key is released all the same).
+TEST_F(GlobalKeyListenerTest, RepeatEndsWhenTheServerReportsTheKeyUp) {
+  XDisplayPtr keyboard(XOpenDisplay(desktop_.name().c_str()));
+  ASSERT_TRUE(keyboard);
+  XkbSetAutoRepeatRate(keyboard.get(), XkbUseCoreKbd, 200, 33);
+  XSync(keyboard.get(), False);
+  const struct {
+    const char* name;
+    GlobalKeyListener::Releases releases;
+  } cases[] = {
+      {"release read", GlobalKeyListener::Releases::Read},
+      {"release lost", GlobalKeyListener::Releases::Ignored},
+  };
+  for (const auto& c : cases) {
+    received_.clear();
+    GlobalKeyListener listener(Recorder());
+    ASSERT_TRUE(listener.Start(desktop_.name(), c.releases)) << c.name;
+    Press({"keydown", "F10", "sleep", "0.8", "keyup", "F10"}, 100ms);
+    const std::size_t held = MainKeys().size();
+    SpinFor(800ms);
+    EXPECT_GE(held, 5u) << c.name << ": a held key repeats";
+    EXPECT_LE(MainKeys().size(), held + 1) << c.name << ": repeats after the key went up";
+    for (const KeyDown& k : MainKeys()) EXPECT_EQ(k, (KeyDown{121, 0})) << c.name;
+  }
+}
+
 TEST_F(GlobalKeyListenerTest, PressingAnotherKeyEndsTheRepeatOfTheFirst) {
   XDisplayPtr keyboard(XOpenDisplay(desktop_.name().c_str()));
   ASSERT_TRUE(keyboard);
