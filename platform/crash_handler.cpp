@@ -59,7 +59,10 @@ void CopyFile(int to_fd, const char* from_path) {
 }
 
 void WriteReport(int signal_number, const siginfo_t* info) {
-  const int fd = open(g_report_path.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Made anew and for this user alone: a report holds the memory map, and a link planted where
+  // the report goes must not redirect the write (unlink removes the link itself, not its target).
+  unlink(g_report_path.data());
+  const int fd = open(g_report_path.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   WriteText(fd, "ylcskelvo crash report\nsignal: ");
   WriteNumber(fd, static_cast<unsigned long>(signal_number));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "platform/file_ops.h"
 #include "temp_home.h"
@@ -58,6 +61,24 @@ TEST(CrashHandler, FirstCrashWritesOneReportThenTheSystemHandlingFollows) {
     // Exactly one report: a second crash of the same process appends nothing.
     EXPECT_EQ(run.report.find("crash report", 20), std::string::npos) << c.how;
   }
+}
+
+// A report is made anew, readable by this user alone: an old one and a link planted in its place
+// (here to a file of the player's) are replaced, never written through.
+TEST(CrashHandler, TheReportIsANewPrivateFileNeverWrittenThroughALink) {
+  testing::TempHome home;
+  const std::string dir = home.path() + "/install.d";
+  std::filesystem::create_directory(dir);
+  const std::string victim = home.path() + "/player-file";
+  { std::ofstream(victim) << "the player's"; }
+  std::filesystem::create_symlink(victim, dir + "/probe.dmp");
+  const CrashRun run = RunProbe(dir, "segv");
+  EXPECT_EQ(testing::ReadWholeFile(victim), "the player's");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir + "/probe.dmp"));
+  EXPECT_NE(run.report.find("crash report"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(stat((dir + "/probe.dmp").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace
