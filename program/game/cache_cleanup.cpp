@@ -31,14 +31,41 @@ struct DirCloser {
 };
 using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
-// Removes one file (no folder): a read-only one first loses that mode, as the read-only attribute
-// was cleared. Its errno value on failure, else 0.
-int DeleteFile(const std::string& path, const struct stat& info) {
-  if ((info.st_mode & S_IWUSR) == 0 && !S_ISLNK(info.st_mode)) chmod(path.c_str(), info.st_mode | S_IWUSR);
-  return unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
-}
-
 TreeDeletion Removed(int error) { return {error == 0, error}; }
+
+// Deletes what the open folder holds, taking its descriptor. Every step goes through the folder's
+// descriptor and none follows a link, so a link planted anywhere below (also while the walk runs)
+// is removed itself and what it names is never touched. Read-only files go like others: removing
+// a file needs only the folder's permission. Gives the error of the last file that could not be
+// deleted, else 0; a folder that could not go shows through its parent.
+int DeleteContents(int folder) {
+  DirPtr dir(fdopendir(folder));
+  if (!dir) {
+    const int error = errno;
+    close(folder);
+    return error;
+  }
+  const int at = dirfd(dir.get());
+  int file_error = 0;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    // An entry that is gone already (another cleanup took it) is as good as deleted.
+    if (fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) file_error = errno;
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      const int child = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (child >= 0) DeleteContents(child);
+      unlinkat(at, name.c_str(), AT_REMOVEDIR);
+    } else if (unlinkat(at, name.c_str(), 0) != 0 && errno != ENOENT) {
+      file_error = errno;
+    }
+  }
+  return file_error;
+}
 
 // One cleanup under way: the worker that deletes, and what to tell when it is done.
 struct Cleanup {
@@ -79,29 +106,14 @@ TreeDeletion DeleteTree(const std::string& folder) {
   if (folder.empty()) return {false, ENOENT};
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  const std::string prefix = base == "/" ? base : base + "/";
-
-  DirPtr dir(opendir(base.c_str()));
-  if (!dir) return Removed(rmdir(base.c_str()) == 0 ? 0 : errno);
-
-  int file_error = 0;
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string path = prefix + name;
+  const int root = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (root < 0) {
+    // A root that is a link is left alone, and so is what it names.
     struct stat info {};
-    // An entry that is gone already (another cleanup took it) is as good as deleted.
-    if (lstat(path.c_str(), &info) != 0) {
-      if (errno != ENOENT) file_error = errno;
-      continue;
-    }
-    if (S_ISDIR(info.st_mode)) {
-      DeleteTree(path);  // a failure here shows when this folder cannot be removed
-    } else if (const int error = DeleteFile(path, info); error != 0) {
-      file_error = error;
-    }
+    if (lstat(base.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return {false, ELOOP};
+    return Removed(rmdir(base.c_str()) == 0 ? 0 : errno);
   }
-  dir.reset();
+  const int file_error = DeleteContents(root);
   if (rmdir(base.c_str()) != 0 && file_error == 0) return Removed(errno);
   return Removed(file_error);
 }

@@ -364,6 +364,19 @@ TEST_F(DeleteTreeTest, EverythingGoesReadOnlyFilesToo) {
   EXPECT_TRUE(fs::exists(home_.path() + "/outside/kept"));
 }
 
+// A root that is a link is left alone with what it names (the cache folder made a link to the
+// player's own files).
+TEST_F(DeleteTreeTest, ARootThatIsALinkIsLeftAlone) {
+  fs::create_directories(home_.path() + "/outside/sub");
+  WriteWholeFile(home_.path() + "/outside/sub/kept", "x");
+  fs::create_directory_symlink(home_.path() + "/outside", root_ + "/cache");
+  const TreeDeletion result = DeleteTree(root_ + "/cache");
+  EXPECT_FALSE(result.deleted);
+  EXPECT_EQ(result.error, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(root_ + "/cache"));
+  EXPECT_TRUE(fs::exists(home_.path() + "/outside/sub/kept"));
+}
+
 TEST_F(DeleteTreeTest, MissingOrEmptyPathIsAFailure) {
   const TreeDeletion missing = DeleteTree(root_ + "/none");
   EXPECT_FALSE(missing.deleted);
