@@ -9,6 +9,7 @@
 #include "platform/crash_handler.h"
 #include "platform/file_ops.h"
 #include "platform/folders.h"
+#include "platform/main_windows.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
 #include "platform/step_trace.h"
@@ -24,6 +25,7 @@
 #include "program/ui/message_box.h"
 #include "program/ui/toolkit.h"
 #include "rules/app/program_files.h"
+#include "rules/app/window_messages.h"
 #include "rules/ui/dialog_results.h"
 
 namespace ylcs {
@@ -63,6 +65,11 @@ bool CKestrun3App::InitInstance() {
   InitToolkit(&argc_, &argv_);
   TraceStep("toolkit ready");
   classification_ = ClassifyCommandLine();
+  if (classification_.mode == LaunchMode::BossKey || classification_.mode == LaunchMode::SoundKey) {
+    // A key of the desktop runs this: no report, no update check, no window.
+    RunKeyCommand();
+    return false;
+  }
   report_events_ = std::make_shared<ReportEvents>();
 
   switch (classification_.mode) {
@@ -159,7 +166,22 @@ int CKestrun3App::ExitInstance() {
   // for it); give the report a moment, then abandon it rather than end beneath its thread.
   if (report_events_) report_events_->SettleBeforeExit(kReportGraceAtExit);
   report_events_.reset();
-  return 0;
+  return exit_code_;
+}
+
+void CKestrun3App::RunKeyCommand() {
+  const std::uint32_t action = classification_.mode == LaunchMode::BossKey ? kBossKeyAction : kSoundKeyAction;
+  int told = 0;
+  if (HasToolkit()) {
+    // Every copy's main window acts for itself, as each did on a key press it saw.
+    for (const WindowId window : FindMainWindows()) {
+      if (PostWindowMessage(window, WM_KEY_ACTION, action, 0)) ++told;
+    }
+  }
+  if (told == 0) {
+    std::fprintf(stderr, "ylcskelvo: no main window of the program runs on this display\n");
+    exit_code_ = 1;
+  }
 }
 
 bool CKestrun3App::FinishUpdate() {

@@ -45,12 +45,15 @@ class CKestrun3App {
 
  private:
   void RunInstallation();
+  // A /bosskey or /soundkey start: the key's action to every running main window.
+  void RunKeyCommand();
   bool FinishUpdate();
 
   int argc_;
   char** argv_;
   std::vector<std::string> args_;
   Classification classification_;
+  int exit_code_ = 0;
   std::shared_ptr<ReportEvents> report_events_;
   std::unique_ptr<CMainFrame> game_frame_;
 };

@@ -460,13 +460,18 @@ void CKestrun3Dlg::RunSettingsDialog() {
 void CKestrun3Dlg::OnGlobalKeyDown(int virtual_key, int modifiers) {
   last_global_key_ = virtual_key;
   last_global_modifiers_ = modifiers;
+  if (MatchesHotKey(boss_key_, virtual_key, modifiers)) {
+    RunKeyAction(kBossKeyAction);
+  } else if (MatchesHotKey(sound_key_, virtual_key, modifiers)) {
+    RunKeyAction(kSoundKeyAction);
+  }
+}
+
+void CKestrun3Dlg::RunKeyAction(std::uint32_t action) {
   // Until the first game frame there is nothing to hide or to mute.
   if (count() == 0) return;
-  if (MatchesHotKey(boss_key_, virtual_key, modifiers)) {
-    HideOrRestore();
-  } else if (MatchesHotKey(sound_key_, virtual_key, modifiers)) {
-    ToggleMute();
-  }
+  if (action == kBossKeyAction) HideOrRestore();
+  if (action == kSoundKeyAction) ToggleMute();
 }
 
 int CKestrun3Dlg::ModifiersOfForwardedKey(int virtual_key) const {
@@ -635,6 +640,7 @@ std::intptr_t CKestrun3Dlg::WindowProc(unsigned message, std::uintptr_t wparam, 
   switch (message) {
     case WM_ADD_ACCOUNT: OnAddAccount(wparam); return 0;
     case WM_HOTKEYS_CHANGED: LoadHotkeys(); return 0;
+    case WM_KEY_ACTION: RunKeyAction(static_cast<std::uint32_t>(wparam)); return 0;
     case WM_TRAYICON:
       if (lparam == kTrayLeftButtonUp) HideOrRestore();
       if (lparam == kTrayRightButtonUp) PostMessage(WM_SHOW_TRAYMENU, 0, 0);

@@ -105,6 +105,8 @@ class CKestrun3Dlg : public CDlgEx {
 
   // The global keys: the boss key and the sound key, whatever application has the focus.
   void OnGlobalKeyDown(int virtual_key, int modifiers);
+  // What the boss key (kBossKeyAction) or the sound key (kSoundKeyAction) does when pressed.
+  void RunKeyAction(std::uint32_t action);
   // The modifier bits of a key message that carries no key event (forwarded by a game frame).
   int ModifiersOfForwardedKey(int virtual_key) const;
   // Ends the settings dialog opened from the menu, from the main loop: ending a modal dialog

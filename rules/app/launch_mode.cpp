@@ -19,13 +19,15 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-constexpr std::array<std::pair<std::string_view, LaunchMode>, 6> kSwitches{{
+constexpr std::array<std::pair<std::string_view, LaunchMode>, 8> kSwitches{{
     {kSwitchChannel, LaunchMode::ChannelShortcut},
     {kSwitchShortcut, LaunchMode::Shortcut},
     {kSwitchUninstall, LaunchMode::Uninstall},
     {kSwitchUpdate, LaunchMode::Update},
     {kSwitchNewTab, LaunchMode::NewTab},
     {kSwitchGameHall, LaunchMode::GameHall},
+    {kSwitchBossKey, LaunchMode::BossKey},
+    {kSwitchSoundKey, LaunchMode::SoundKey},
 }};
 
 std::string_view ArgOrEmpty(const std::vector<std::string>& args, std::size_t index) {
@@ -44,6 +46,8 @@ const char* LaunchModeName(LaunchMode mode) {
     case LaunchMode::Update: return "Update";
     case LaunchMode::NewTab: return "NewTab";
     case LaunchMode::GameHall: return "GameHall";
+    case LaunchMode::BossKey: return "BossKey";
+    case LaunchMode::SoundKey: return "SoundKey";
   }
   return "?";
 }

@@ -17,6 +17,12 @@ enum class LaunchMode : int {
   Update = 5,
   NewTab = 6,
   GameHall = 7,
+  // The boss key's or the sound key's action, delivered to every running main window; the start
+  // ends at once. For desktops where the program cannot see the keys while another program has
+  // the focus (a Wayland compositor without a global-shortcuts portal): the player binds a key of
+  // the desktop to this command.
+  BossKey = 8,
+  SoundKey = 9,
 };
 
 const char* LaunchModeName(LaunchMode mode);
@@ -28,6 +34,8 @@ inline constexpr std::string_view kSwitchUninstall = "/uninst";
 inline constexpr std::string_view kSwitchUpdate = "/update";
 inline constexpr std::string_view kSwitchNewTab = "/newgm";
 inline constexpr std::string_view kSwitchGameHall = "/gmhall";
+inline constexpr std::string_view kSwitchBossKey = "/bosskey";
+inline constexpr std::string_view kSwitchSoundKey = "/soundkey";
 
 // Buffers the two values of a child's command line were read through: a longer value reads as 0.
 inline constexpr std::size_t kOwnerWindowBufferChars = 16;

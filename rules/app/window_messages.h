@@ -18,6 +18,12 @@ inline constexpr unsigned WM_RELOAD_HOTKEYS = WM_USER + 7;
 // To a game frame: clear the web engine's caches (its process runs the engine; the main window's
 // never loads it).
 inline constexpr unsigned WM_CLEAR_BROWSER_DATA = WM_USER + 8;
+// To a main window: do what a press of the boss key (wParam kBossKeyAction) or of the sound key
+// (kSoundKeyAction) does. Sent by a start of the program with /bosskey or /soundkey, for desktops
+// whose keys the program does not see while another program has the focus.
+inline constexpr unsigned WM_KEY_ACTION = WM_USER + 9;
+inline constexpr std::uint32_t kBossKeyAction = 1;
+inline constexpr std::uint32_t kSoundKeyAction = 2;
 
 inline constexpr unsigned WM_COPYDATA = 0x4A;
 // The longest text a copy-data request carries; longer texts are refused, never sent in part.

@@ -69,7 +69,9 @@ bool MayCheckDaily(LaunchMode mode) {
     case LaunchMode::Install:
     case LaunchMode::ChannelShortcut:
     case LaunchMode::Uninstall:
-    case LaunchMode::NewTab: return false;
+    case LaunchMode::NewTab:
+    case LaunchMode::BossKey:
+    case LaunchMode::SoundKey: return false;
     default: return true;
   }
 }

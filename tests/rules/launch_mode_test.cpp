@@ -46,6 +46,12 @@ TEST(LaunchMode, ClassifiesCommandLines) {
       {{"p", "/newgm", "/123456789012345", "/12345678"}, kInstalledProgram, LaunchMode::NewTab, 0, 0},
       // Read like _wtoi: leading digits only.
       {{"p", "/newgm", "/42abc", "/x"}, kInstalledProgram, LaunchMode::NewTab, 42, 0},
+      // The key commands, wherever the program lies: such a start never installs.
+      {{"p", "/bosskey"}, kDownloadedProgram, LaunchMode::BossKey},
+      {{"p", "/BossKey", "/9"}, kInstalledProgram, LaunchMode::BossKey},
+      {{"p", "/soundkey"}, kDownloadedProgram, LaunchMode::SoundKey},
+      {{"p", "/SOUNDKEY"}, kInstalledProgram, LaunchMode::SoundKey},
+      {{"p", "/bosskeys"}, kDownloadedProgram, LaunchMode::Install},
   };
   for (const auto& c : cases) {
     const Classification result = ClassifyCommandLine(c.args, c.program, kInstallFolder);
