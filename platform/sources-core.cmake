@@ -15,3 +15,5 @@ target_sources(ylcs_platform PRIVATE
 pkg_check_modules(YLCS_KEY_LISTENER_DEPS REQUIRED IMPORTED_TARGET xi)
 target_link_libraries(ylcs_platform PUBLIC PkgConfig::YLCS_KEY_LISTENER_DEPS)
 target_sources(ylcs_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/global_key_listener.cpp)
+# In a Wayland session the desktop's GlobalShortcuts portal serves the keys, over GDBus.
+target_sources(ylcs_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/global_shortcuts_portal.cpp)

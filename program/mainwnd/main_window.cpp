@@ -107,9 +107,7 @@ bool CKestrun3Dlg::OnInitDialog() {
   SetProgramIcon();
   // Every running copy finds this window when the keys change, and hears the keys of the desktop.
   MarkAsMainWindow(widget());
-  key_listener_ = std::make_unique<GlobalKeyListener>(
-      [this](int virtual_key, int modifiers) { OnGlobalKeyDown(virtual_key, modifiers); });
-  key_listener_->Start();
+  StartGlobalKeys();
 
   ModifyStyle(0, WS_CLIPCHILDREN);
   SetTitle(kMessageTitle);
@@ -224,6 +222,7 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
       case TabAction::ReleaseHall: ReleaseEmbeddedWindow(e.frame); break;
       case TabAction::StopKeyListener:
         if (key_listener_) key_listener_->Stop();
+        portal_.reset();
         break;
       case TabAction::RemoveTrayIcon: tray_.reset(); break;
       case TabAction::StopMuteTimer: KillTimer(kMuteTimerId); break;
@@ -452,9 +451,67 @@ void CKestrun3Dlg::RunSettingsDialog() {
   if (menu_settings_ != nullptr) return;
   CSettingDlg dialog(this);
   menu_settings_ = &dialog;
+  // Keys the desktop has bound never reach the dialog's edits: it gives them back meanwhile.
+  portal_paused_ = true;
+  if (portal_) portal_->Close();
   dialog.DoModal();
   menu_settings_ = nullptr;
   end_menu_settings_.reset();
+  portal_paused_ = false;
+  BindPortalKeys();
+}
+
+namespace {
+constexpr const char* kBossShortcut = "boss-key";
+constexpr const char* kSoundShortcut = "sound-key";
+}  // namespace
+
+void CKestrun3Dlg::StartGlobalKeys() {
+  key_listener_ = std::make_unique<GlobalKeyListener>(
+      [this](int virtual_key, int modifiers) { OnGlobalKeyDown(virtual_key, modifiers); });
+  // Until the portal serves the keys (or where it never does), the keys X11 shows: those typed
+  // while one of the program's windows has the focus, in a Wayland session.
+  key_listener_->Start();
+  if (!InWaylandSession()) return;
+  GlobalShortcutsPortal::Handlers handlers;
+  // Carried out as a message to this window, as every other way to these actions.
+  handlers.activated = [this](const std::string& id) {
+    if (id == kBossShortcut) PostMessage(WM_KEY_ACTION, kBossKeyAction, 0);
+    if (id == kSoundShortcut) PostMessage(WM_KEY_ACTION, kSoundKeyAction, 0);
+  };
+  handlers.availability = [this](bool serving, const std::string& reason) {
+    OnPortalAvailability(serving, reason);
+  };
+  portal_ = std::make_unique<GlobalShortcutsPortal>(std::move(handlers));
+}
+
+void CKestrun3Dlg::BindPortalKeys() {
+  if (!portal_ || portal_paused_ || tabs_.shut_down()) return;
+  std::vector<GlobalShortcutsPortal::Shortcut> shortcuts;
+  // A key stored as "无" is bound to nothing.
+  if (const std::string trigger = PortalTrigger(boss_key_); !trigger.empty()) {
+    shortcuts.push_back({kBossShortcut, "老板键：隐藏或显示游戏窗口", trigger});
+  }
+  if (const std::string trigger = PortalTrigger(sound_key_); !trigger.empty()) {
+    shortcuts.push_back({kSoundShortcut, "声音键：游戏静音或恢复声音", trigger});
+  }
+  portal_->Bind(std::move(shortcuts));
+}
+
+void CKestrun3Dlg::OnPortalAvailability(bool serving, const std::string& reason) {
+  if (serving) {
+    // One source of key presses: the desktop's.
+    if (key_listener_) key_listener_->Stop();
+    return;
+  }
+  if (key_listener_ && !key_listener_->listening() && !tabs_.shut_down()) key_listener_->Start();
+  if (!portal_failure_told_) {
+    portal_failure_told_ = true;
+    g_printerr(
+        "ylcskelvo: %s; the boss key and the sound key reach the program only while one of its windows "
+        "has the focus\n",
+        reason.c_str());
+  }
 }
 
 void CKestrun3Dlg::OnGlobalKeyDown(int virtual_key, int modifiers) {
@@ -498,6 +555,7 @@ void CKestrun3Dlg::LoadHotkeys() {
   for (const GameTab& tab : tabs_.tabs().tabs()) PostWindowMessage(tab.frame, WM_RELOAD_HOTKEYS, 0, 0);
   if (tabs_.hall() != 0) PostWindowMessage(tabs_.hall(), WM_RELOAD_HOTKEYS, 0, 0);
   sound_key_ = ReadSoundKey();
+  BindPortalKeys();
 }
 
 // --- Menus and the tray icon ------------------------------------------------------------------

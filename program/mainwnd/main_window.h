@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/global_key_listener.h"
+#include "platform/global_shortcuts_portal.h"
 #include "platform/handles.h"
 #include "platform/process.h"
 #include "platform/tray_icon.h"
@@ -107,6 +108,11 @@ class CKestrun3Dlg : public CDlgEx {
   void OnGlobalKeyDown(int virtual_key, int modifiers);
   // What the boss key (kBossKeyAction) or the sound key (kSoundKeyAction) does when pressed.
   void RunKeyAction(std::uint32_t action);
+  // In a Wayland session the desktop's portal binds the boss key and the sound key (the
+  // window-switch key stays with the focused window); the listener hears them only while it does not.
+  void StartGlobalKeys();
+  void BindPortalKeys();
+  void OnPortalAvailability(bool serving, const std::string& reason);
   // The modifier bits of a key message that carries no key event (forwarded by a game frame).
   int ModifiersOfForwardedKey(int virtual_key) const;
   // Ends the settings dialog opened from the menu, from the main loop: ending a modal dialog
@@ -165,6 +171,9 @@ class CKestrun3Dlg : public CDlgEx {
   HotKey window_switch_key_{-1, -1};
   HotKey sound_key_{-1, -1};
   std::unique_ptr<GlobalKeyListener> key_listener_;
+  std::unique_ptr<GlobalShortcutsPortal> portal_;
+  bool portal_paused_ = false;  // the settings dialog captures keys: no session meanwhile
+  bool portal_failure_told_ = false;
   // The last key the listener saw go down, with the modifiers held at that moment.
   int last_global_key_ = 0;
   int last_global_modifiers_ = 0;

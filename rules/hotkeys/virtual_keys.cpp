@@ -194,6 +194,66 @@ std::string FormatHotKey(HotKey key) {
   return text + KeyName(key.virtual_key);
 }
 
+namespace {
+
+// XKB's name of the key symbol a code stands for (the first level of a US layout).
+std::string KeysymName(int vk) {
+  switch (vk) {
+    case 8: return "BackSpace";
+    case 9: return "Tab";
+    case 13: return "Return";
+    case 19: return "Pause";
+    case 20: return "Caps_Lock";
+    case 27: return "Escape";
+    case 33: return "Page_Up";
+    case 34: return "Page_Down";
+    case 35: return "End";
+    case 36: return "Home";
+    case 37: return "Left";
+    case 38: return "Up";
+    case 39: return "Right";
+    case 40: return "Down";
+    case 45: return "Insert";
+    case 46: return "Delete";
+    case 106: return "KP_Multiply";
+    case 107: return "KP_Add";
+    case 109: return "KP_Subtract";
+    case 110: return "KP_Decimal";
+    case 111: return "KP_Divide";
+    case 144: return "Num_Lock";
+    case 145: return "Scroll_Lock";
+    case 186: return "semicolon";
+    case 187: return "equal";
+    case 188: return "comma";
+    case 189: return "minus";
+    case 190: return "period";
+    case 191: return "slash";
+    case 192: return "grave";
+    case 219: return "bracketleft";
+    case 220: return "backslash";
+    case 221: return "bracketright";
+    case 222: return "apostrophe";
+    default: break;
+  }
+  if (vk >= 48 && vk <= 57) return std::string(1, static_cast<char>(vk));
+  if (vk >= 65 && vk <= 90) return std::string(1, static_cast<char>(vk - 'A' + 'a'));
+  if (vk >= 96 && vk <= 105) return "KP_" + std::string(1, static_cast<char>('0' + vk - 96));
+  if (vk >= 112 && vk <= 123) return "F" + std::to_string(vk - 111);
+  return "";
+}
+
+}  // namespace
+
+std::string PortalTrigger(HotKey key) {
+  std::string name = KeysymName(key.virtual_key);
+  if (name.empty()) return "";
+  std::string trigger;
+  if (key.modifiers & kModCtrl) trigger += "CTRL+";
+  if (key.modifiers & kModShift) trigger += "SHIFT+";
+  if (key.modifiers & kModAlt) trigger += "ALT+";
+  return trigger + name;
+}
+
 bool IsAssignableKey(int vk, bool window_switch_key) {
   if (vk == VK_TAB) return window_switch_key;
   return (vk >= 112 && vk <= 122) || (vk >= 48 && vk <= 57) || (vk >= 65 && vk <= 90) ||

@@ -29,6 +29,10 @@ int VirtualKeyOfKeysym(std::uint32_t keysym, bool num_lock);
 std::string KeyName(int virtual_key);
 // "无" for no key, else "Ctrl  +  ", "Shift  +  ", "Alt  +  " as set, then the key's name.
 std::string FormatHotKey(HotKey key);
+// The key as a desktop portal's shortcut trigger: the modifiers "CTRL", "SHIFT", "ALT" as set,
+// then the key's XKB key symbol name, joined by "+" ("F10", "CTRL+q", "SHIFT+KP_Add"). Empty for
+// no key and for a code without a key symbol of its own.
+std::string PortalTrigger(HotKey key);
 // Whether a code may be the main key of a shortcut (Tab only for the window-switch key).
 bool IsAssignableKey(int virtual_key, bool window_switch_key);
 // A key press matches when code and modifier bits are both equal; code 0 never matches.

@@ -87,6 +87,41 @@ TEST(HotKeyValues, StoredValuesShownAsTheUserSeesThem) {
   }
 }
 
+// Stored keys as the triggers a desktop portal is offered: XKB key symbol names of the first
+// level, modifiers in capitals; no key, or a code without a symbol, gives none.
+TEST(HotKeyValues, StoredValuesWrittenAsPortalTriggers) {
+  struct Case {
+    const char* stored;
+    const char* trigger;
+  };
+  const Case cases[] = {
+      {"0,121", "F10"},
+      {"2,81", "CTRL+q"},
+      {"7,81", "CTRL+SHIFT+ALT+q"},
+      {"6,75", "CTRL+SHIFT+k"},
+      {"1,48", "ALT+0"},
+      {"0,122", "F11"},
+      {"4,107", "SHIFT+KP_Add"},
+      {"0,96", "KP_0"},
+      {"0,110", "KP_Decimal"},
+      {"2,33", "CTRL+Page_Up"},
+      {"0,40", "Down"},
+      {"0,20", "Caps_Lock"},
+      {"0,144", "Num_Lock"},
+      {"2,186", "CTRL+semicolon"},
+      {"0,187", "equal"},
+      {"0,192", "grave"},
+      {"0,222", "apostrophe"},
+      {"0,219", "bracketleft"},
+      {"2,9", "CTRL+Tab"},
+      {"0,0", ""},
+      {"2,0", ""},
+      {"0,108", ""},
+      {"2,255", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PortalTrigger(ParseHotKeyValue(c.stored)), c.trigger) << c.stored;
+}
+
 TEST(HotKeyValues, APressMatchesOnlyWithExactlyItsModifiers) {
   const HotKey ctrl_q = ParseHotKeyValue(kSoundKeyDefault);
   EXPECT_TRUE(MatchesHotKey(ctrl_q, 81, kModCtrl));
