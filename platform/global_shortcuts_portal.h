@@ -20,16 +20,13 @@
 #include <vector>
 
 #include "platform/handles.h"
+#include "rules/app/desktop_entries.h"
 
 namespace ylcs {
 
 // Whether the program runs in a Wayland session (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE says
 // so), where X11 shows it no key of a native window.
 bool InWaylandSession();
-
-// The application id the program registers with the portal's host registry: the name of a
-// desktop entry the installation writes.
-inline constexpr const char* kPortalApplicationId = "com.kelvo.ylcskelvo";
 
 class GlobalShortcutsPortal {
  public:
@@ -47,7 +44,8 @@ class GlobalShortcutsPortal {
     std::function<void(bool serving, const std::string& reason)> availability;
   };
 
-  explicit GlobalShortcutsPortal(Handlers handlers, std::string application_id = kPortalApplicationId);
+  // The application id registered is the one of the program's own desktop entry.
+  explicit GlobalShortcutsPortal(Handlers handlers, std::string application_id = std::string(kApplicationId));
   GlobalShortcutsPortal(const GlobalShortcutsPortal&) = delete;
   GlobalShortcutsPortal& operator=(const GlobalShortcutsPortal&) = delete;
   ~GlobalShortcutsPortal();

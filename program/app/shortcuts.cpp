@@ -81,6 +81,10 @@ std::string DirectoryEntryPath() {
   return DataHomeFolder() + "/desktop-directories/" + std::string(kDirectoryFileName);
 }
 
+std::string ApplicationEntryPath() {
+  return DataHomeFolder() + "/applications/" + DesktopFileName(kApplicationId);
+}
+
 std::string InstalledIconPath(int size) {
   const std::string edge = std::to_string(size);
   return DataHomeFolder() + "/icons/hicolor/" + edge + "x" + edge + "/apps/" + std::string(kDesktopIconName) +
@@ -107,6 +111,13 @@ bool CreateMenuShortcut(std::string_view name, const std::string& target, std::s
   return WriteWholeFile(MenuShortcutPath(name), *text, 0755);
 }
 
+bool CreateApplicationEntry(const std::string& target) {
+  if (!Exists(target)) return false;
+  const auto text = DesktopEntryText(
+      {std::string(kShortcutTitle), target, std::string(kShortcutArgument), "", /*hidden=*/true});
+  return text && WriteWholeFile(ApplicationEntryPath(), *text, 0644);
+}
+
 bool DeleteDesktopShortcut(std::string_view name) { return DeleteFile(DesktopShortcutPath(name)); }
 
 bool DeleteMenuShortcut(std::string_view name) { return DeleteFile(MenuShortcutPath(name)); }
@@ -114,6 +125,7 @@ bool DeleteMenuShortcut(std::string_view name) { return DeleteFile(MenuShortcutP
 void DeleteMenuFilesAndIcon() {
   DeleteFile(MergedMenuFilePath());
   DeleteFile(DirectoryEntryPath());
+  DeleteFile(ApplicationEntryPath());
   for (const int size : kProgramIconSizes) DeleteFile(InstalledIconPath(size));
 }
 
@@ -125,6 +137,7 @@ void CreateShortcuts(const std::string& target) {
   CreateDesktopShortcut(target);
   CreateMenuShortcut(kShortcutTitle, target, kShortcutArgument);
   CreateMenuShortcut(kUninstallShortcutName, target, kUninstallArgument);
+  CreateApplicationEntry(target);
 }
 
 }  // namespace ylcs

@@ -46,6 +46,7 @@ std::optional<std::string> DesktopEntryText(const DesktopEntry& entry) {
   std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + entry.name + "\n";
   if (!entry.comment.empty()) text += "Comment=" + entry.comment + "\n";
   text += "Exec=" + *exec + "\nIcon=" + std::string(kDesktopIconName) + "\nTerminal=false\n";
+  if (entry.hidden) text += "NoDisplay=true\n";
   return text;
 }
 

@@ -19,12 +19,17 @@ inline constexpr std::string_view kUninstallArgument = "/uninst";
 inline constexpr std::string_view kDesktopIconName = "kelvo-ylcskelvo";
 inline constexpr std::string_view kMenuFileName = "kelvo-ylcskelvo.menu";
 inline constexpr std::string_view kDirectoryFileName = "kelvo-ylcskelvo.directory";
+// The program's application id, which desktop services (the portals) know it by: the name of a
+// desktop entry of its own among the applications, shown in no menu (the menu folder's entries
+// are the ones a player sees).
+inline constexpr std::string_view kApplicationId = "com.kelvo.ylcskelvo";
 
 struct DesktopEntry {
   std::string name;
   std::string target;    // the program to start
   std::string argument;  // its one argument
   std::string comment;   // empty: none
+  bool hidden = false;   // shown in no menu (NoDisplay)
 };
 
 // The Exec value: the target quoted (with the characters the Desktop Entry rules reserve inside

@@ -1,7 +1,8 @@
 // The shortcuts of an installation as a desktop meets them, in a temporary HOME: the installation
-// writes three desktop entries that desktop-file-validate accepts, with the menu files and the
-// icon; a second installation overwrites them in place; the desktop entry, started the way
-// desktops start one, runs the program in its shortcut role, which reports its start.
+// writes three desktop entries that desktop-file-validate accepts (and the application id's entry,
+// in no menu), with the menu files and the icon; a second installation overwrites them in place;
+// the desktop entry, started the way desktops start one, runs the program in its shortcut role,
+// which reports its start.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gdesktopappinfo.h>
@@ -87,6 +88,16 @@ TEST_F(Shortcuts, InstallationWritesThreeValidEntriesWithMenuFilesAndIcon) {
     EXPECT_EQ(RunAndWait({"desktop-file-validate", entry}, &report), 0) << entry << "\n" << report;
     EXPECT_EQ(report.find("error"), std::string::npos) << report;
   }
+  // The entry of the application id, which desktop services look up by that id: valid, starting
+  // the program as the shortcut does, in no menu.
+  const std::string application = data_ + "/applications/com.kelvo.ylcskelvo.desktop";
+  std::string application_report;
+  EXPECT_EQ(RunAndWait({"desktop-file-validate", application}, &application_report), 0) << application_report;
+  GDesktopAppInfo* info = g_desktop_app_info_new("com.kelvo.ylcskelvo.desktop");
+  ASSERT_NE(info, nullptr) << "no entry of the application id where desktops look";
+  EXPECT_STREQ(g_app_info_get_commandline(G_APP_INFO(info)), ("\"" + installed_ + "\" /YlcsKelvoD").c_str());
+  EXPECT_TRUE(g_desktop_app_info_get_nodisplay(info));
+  g_object_unref(info);
   const std::string directory = data_ + "/desktop-directories/kelvo-ylcskelvo.directory";
   EXPECT_EQ(RunAndWait({"desktop-file-validate", directory}), 0);
 

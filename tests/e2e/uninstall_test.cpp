@@ -148,6 +148,7 @@ TEST_F(Uninstall, YesRemovesShortcutsKeyAndProgramAndReports) {
   EXPECT_FALSE(fs::exists(MenuFolder())) << "an empty menu folder goes";
   EXPECT_FALSE(fs::exists(home_.path() + "/.config/menus/applications-merged/kelvo-ylcskelvo.menu"));
   EXPECT_FALSE(fs::exists(data_ + "/desktop-directories/kelvo-ylcskelvo.directory"));
+  EXPECT_FALSE(fs::exists(data_ + "/applications/com.kelvo.ylcskelvo.desktop"));
   EXPECT_FALSE(fs::exists(data_ + "/icons/hicolor/48x48/apps/kelvo-ylcskelvo.png"));
   EXPECT_FALSE(ReadRegistryBinary(Hive::LocalMachine, kRegistryKeyPath, kDisableDaysValue));
   EXPECT_EQ(FindIniValue(Settings(), "YlcsKelvo", "UnInst"), "5");
