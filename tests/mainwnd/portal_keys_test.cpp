@@ -189,6 +189,37 @@ TEST_F(PortalKeys, SavedKeysAreBoundAgain) {
   EXPECT_TRUE(WaitFor([&] { return !IsMapped(owner_); }, 5s)) << "the new session's key does not act";
 }
 
+// While the settings dialog of "设置..." is open the session is closed, so that the bound keys
+// reach the dialog's edits; once it is closed the keys are bound again.
+TEST_F(PortalKeys, TheSettingsDialogGetsTheKeysBackWhileItIsOpen) {
+  StartPortal(Backend::Serving);
+  StartWithOneTab();
+  EXPECT_EQ(NthBackendLine("bind", 1), "bind boss-key=F10 sound-key=CTRL+q");
+  const Geometry g = GeometryOf(owner_);
+  // The system menu under its button; "设置..." is its fifth item.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        Click(g.x + g.width - 185 + 22, g.y + 14);
+        SpinFor(700ms);
+        XDo({"key", "Down", "Down", "Down", "Down", "Down", "Return"});
+        return WaitFor([] { return !VisibleWindowsNamed("设置").empty(); }, 3s);
+      },
+      20s))
+      << "no settings dialog";
+  EXPECT_TRUE(WaitFor([&] { return BackendLines("close").size() == 1; }, 5s)) << "the session stayed open";
+  SpinFor(500ms);
+  EXPECT_EQ(BackendLines("bind").size(), 1u);
+
+  // "取消", at its place in the dialog's template (dialog units of 206 by 233).
+  const unsigned long dialog = VisibleWindowsNamed("设置").at(0);
+  const Geometry d = GeometryOf(dialog);
+  Click(d.x + 169 * d.width / 206, d.y + 217 * d.height / 233);
+  ASSERT_TRUE(WaitFor([] { return VisibleWindowsNamed("设置").empty(); }, 5s)) << "the dialog stayed";
+  EXPECT_EQ(NthBackendLine("bind", 2), "bind boss-key=F10 sound-key=CTRL+q");
+  Press("boss-key");
+  EXPECT_TRUE(WaitFor([&] { return !IsMapped(owner_); }, 5s)) << "the key bound again does not act";
+}
+
 // Where the portal offers no global shortcuts (no backend for them) or refuses the session, the
 // keys X11 shows act as before, and the launcher says once why.
 class PortalKeysWithout : public PortalKeys, public ::testing::WithParamInterface<Backend> {};
