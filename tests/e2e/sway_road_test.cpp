@@ -162,9 +162,9 @@ class SwayRoad : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  void FocusFoot() {
+  static bool FocusFoot() {
     SwayMsg({"[app_id=\"foot\"] focus"});
-    ASSERT_TRUE(WaitFor([] { return SwayFocuses("foot"); }, 5s)) << "foot does not have the focus";
+    return WaitFor([] { return SwayFocuses("foot"); }, 5s);
   }
 
   LauncherHome home_;
@@ -207,7 +207,7 @@ TEST_F(SwayRoad, BossKeyCommandHidesAndRestoresWhileANativeWindowHasTheFocus) {
       },
       10s))
       << "foot did not show";
-  FocusFoot();
+  ASSERT_TRUE(FocusFoot()) << "foot does not have the focus";
 
   EXPECT_EQ(Command("/bosskey"), 0);
   EXPECT_TRUE(WaitFor([&] { return !IsMapped(main); }, 5s)) << "not hidden";
@@ -216,8 +216,16 @@ TEST_F(SwayRoad, BossKeyCommandHidesAndRestoresWhileANativeWindowHasTheFocus) {
   EXPECT_TRUE(WaitFor([&] { return IsMapped(main); }, 5s)) << "not restored";
   if (HasFailure()) SaveScreenshot("sway-road-boss-key");
 
-  FocusFoot();
-  SpinFor(500ms);
+  // The restored window takes sway's focus as it maps; the player clicks back into foot and
+  // stays there.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        FocusFoot();
+        SpinFor(1s);
+        return SwayFocuses("foot");
+      },
+      20s))
+      << "foot does not keep the focus";
   MapWatch watch;
   for (int i = 0; i < 2; ++i) {
     const pid_t wtype = StartProcess({"/usr/bin/wtype", "-k", "F10"});

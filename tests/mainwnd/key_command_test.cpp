@@ -1,6 +1,6 @@
 // The key commands (`ylcskelvo /bosskey`, `ylcskelvo /soundkey`) with main windows of stand-in
-// tabs on the suite's display: what a desktop's own key binding runs where the program cannot see
-// the keys itself.
+// tabs on a desktop of their own (a command reaches every main window of its display): what a
+// desktop's own key binding runs where the program cannot see the keys itself.
 #include <algorithm>
 #include <optional>
 #include <set>

@@ -1,7 +1,8 @@
 // The boss key and the sound key through the desktop's GlobalShortcuts portal, as in a Wayland
 // session: Debian's xdg-desktop-portal frontend on a private session bus of the test, with the
 // test's backend (portal_backend) found through a .portal file, and a main window of stand-in
-// tabs on the suite's display that believes itself in a Wayland session.
+// tabs that believes itself in a Wayland session, on a desktop of its own (the keys pressed reach
+// every main window of the display).
 #include <gio/gio.h>
 
 #include <algorithm>
