@@ -50,6 +50,9 @@ constexpr std::intptr_t kTrayRightButtonUp = 0x0205;
 constexpr int kTrayIconSize = 32;
 // The system menu opens this far below its button.
 constexpr int kSystemMenuGap = 2;
+// The ids of the keys bound through the desktop's portal.
+constexpr const char* kBossShortcut = "boss-key";
+constexpr const char* kSoundShortcut = "sound-key";
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t;
@@ -460,11 +463,6 @@ void CKestrun3Dlg::RunSettingsDialog() {
   portal_paused_ = false;
   BindPortalKeys();
 }
-
-namespace {
-constexpr const char* kBossShortcut = "boss-key";
-constexpr const char* kSoundShortcut = "sound-key";
-}  // namespace
 
 void CKestrun3Dlg::StartGlobalKeys() {
   key_listener_ = std::make_unique<GlobalKeyListener>(
