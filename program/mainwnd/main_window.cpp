@@ -18,6 +18,7 @@
 #include "platform/popup_menu.h"
 #include "platform/skin_image.h"
 #include "platform/step_trace.h"
+#include "platform/window_client.h"
 #include "program/app/kestrun3_app.h"
 #include "program/app/settings.h"
 #include "program/game/add_account_dialog.h"
@@ -156,11 +157,12 @@ void CKestrun3Dlg::OnWindowMessage(const WindowMessage& m) {
     OnGameFrameReady(m.wparam, m.lparam != 0, m.sender_pid);
     return;
   }
+  if (!IsMessageFromPeers(m.message)) return;
   // A login given up will never bring its frame: its caption is free again.
   if (m.message == WM_SYSCOMMAND && m.wparam == SC_CLOSE && m.lparam == kSynthesizedMarker) {
     tabs_.tabs().DropPending(m.sender_pid);
   }
-  // Everything else takes the way of a posted message: pre-translation, then the window.
+  // The rest takes the way of a posted message: pre-translation, then the window.
   PostMessage(m.message, m.wparam, m.lparam);
 }
 
@@ -175,6 +177,10 @@ bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
 void CKestrun3Dlg::OnGameFrameReady(WindowId frame, bool hall, pid_t child) {
   // Only a frame of the process that announces it: its receiver's mark names that process.
   if (child == 0 || child == getpid() || ProgramWindowProcess(frame) != child) return;
+  // The mark and the pid are the sender's word. The X server's record of the window's client
+  // must name the same process, of this user, running the program the logins run: no other
+  // client of the display gets a window of its own into the tabs.
+  if (WindowClientProcess(frame) != child || !ProcessRunsFile(child, LoginChildProgram())) return;
   Apply(tabs_.FrameReady(frame, hall, child));
   if (!notice_timer_started_) SetTimer(kNoticeTimerId, kNoticeDelayMs);
   notice_timer_started_ = true;
