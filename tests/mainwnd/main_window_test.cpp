@@ -249,7 +249,9 @@ TEST_F(MainWindow, AFrameIsAdoptedOnlyFromALoginOfTheProgram) {
     std::function<void()> announce;
   } forgeries[] = {
       {"a window without a mark",
-       [&] { ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, static_cast<WindowId>(unmarked), 0)); }},
+       [&] {
+         ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, static_cast<WindowId>(unmarked), 0));
+       }},
       {"a foreign client's window with a receiver of its own",
        [&] { ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, foreign.id(), 0)); }},
       {"a foreign window marked and announced as the waiting login's",
