@@ -3,6 +3,7 @@
 // request record, loopback only, a clean stop.
 
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/http.h"
 #include "platform/ini_file.h"
@@ -233,6 +235,53 @@ TEST_F(ServiceTest, RecordsEveryRequest) {
   EXPECT_NE(text.find("\"User-Agent\":\"RUD\""), std::string::npos);
   EXPECT_NE(text.find("\"Accept-Language\":\"zh-cn"), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+// The body of a GET with the request headers given, through libcurl directly: the launcher's own
+// requests never send a Host or Cookie of a caller's choice.
+std::string FetchWithHeaders(const std::string& url, const std::vector<std::string>& headers) {
+  CURL* curl = curl_easy_init();
+  curl_slist* list = nullptr;
+  for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
+  std::string body;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(data, n);
+        return n;
+      });
+  curl_easy_perform(curl);
+  curl_slist_free_all(list);
+  curl_easy_cleanup(curl);
+  return body;
+}
+
+// Whoever sends a request writes its Host header: pages and configurations name the service by
+// its own address, never by that header. The record of requests is the user's alone (it holds
+// accounts and addresses) and never holds a cookie.
+TEST_F(ServiceTest, TakesNoHostFromTheRequestAndKeepsCookiesOutOfTheRecord) {
+  const std::string folder = home_.path() + "/content";
+  std::filesystem::create_directories(folder + "/update");
+  WriteWholeFile(folder + "/webgame.htm", "<a href=\"app://entergame|x|http://{{host}}/\">x</a>");
+  const std::string log = home_.path() + "/requests.log";
+  WriteWholeFile(log, "");
+  chmod(log.c_str(), 0644);  // left by an earlier run, readable by all
+  StandInService service({"--content", folder, "--requests-log", log});
+  const std::vector<std::string> forged = {"Host: attacker.example:8080", "Cookie: PHPSESSID=secret-session"};
+  EXPECT_EQ(FetchWithHeaders(service.Url("/webgame.htm"), forged),
+            "<a href=\"app://entergame|x|http://" + service.host() + "/\">x</a>");
+  const std::string config = FetchWithHeaders(service.Url("/update/ConfigYlcsKelvo.htm"), forged);
+  EXPECT_EQ(config.find("attacker"), std::string::npos) << config;
+
+  const std::string text = ReadWholeFile(log);
+  EXPECT_NE(text.find("\"path\":\"/webgame.htm\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("secret-session"), std::string::npos) << text;
+  struct stat info {};
+  ASSERT_EQ(stat(log.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(ServiceTest, ListensOnLoopbackOnlyAndStopsCleanly) {
