@@ -1,8 +1,8 @@
 #pragma once
 // The web engine's library, loaded by the first process role that shows a page instead of at
 // start. The main window shows no page: without this, its process mapped WebKit and everything
-// WebKit links (speech voices, media, JavaScriptCore) for nothing: with one tab, 14 MiB of its
-// 32 MiB proportional share, 8 MiB of it pages of its own (relocated library data).
+// WebKit links (speech voices, media, JavaScriptCore) for nothing, about half of its memory (the
+// figures are in the README's Performance section).
 // The program calls the engine only through this table; its entries have the types of the
 // engine's own declarations, so a call is checked as a direct one would be.
 

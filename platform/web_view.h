@@ -47,8 +47,8 @@ struct WebViewCallbacks {
 };
 
 // Settings of the web engine for this process and its engine processes, before the first view:
-// pages are drawn in software, so the engine's DMA-BUF renderer is left out (with it, one game
-// tab's processes took about 255 MiB, without it about 240 MiB, the page looking the same). A
+// pages are drawn in software, so the engine's DMA-BUF renderer is left out (it costs memory and
+// the page looks the same; the figures are in the README's Performance section). A
 // value the player set in the environment is kept; programs started from here get the player's
 // environment (the program's own processes make this call themselves).
 void PrepareWebEngine();

@@ -1,6 +1,7 @@
 #pragma once
-// The dialog layer: every window of the program is a CDialog (or derives from CDlgEx, the skinned
-// dialog, dlg_ex.h). It stands where the class library's dialog stood, on GTK 3.
+// The dialog layer: every top-level window of the program but the game frame is a CDialog (or
+// derives from CDlgEx, the skinned dialog, dlg_ex.h). It stands where the class library's dialog
+// stood, on GTK 3.
 //
 // Writing a window
 // ----------------
