@@ -1,7 +1,8 @@
-// Who may command a login, end to end: the launcher's login child shows a portal page served on
-// 127.0.0.1 (a portal domain) that holds, or moves on to, pages of 127.0.0.2 (another host). Only
-// the portal's own frames log in; a frame of the other host, or the other host's page in the
-// window, issuing the same "loadgame" by link, form or script leaves the login as it was.
+// Who may command the launcher, end to end: its login child (and its game list child) shows a
+// portal page served on 127.0.0.1 (a portal domain) that holds, or moves on to, pages of 127.0.0.2
+// (another host). Only the portal's own frames log in or enter a game; a frame of the other host,
+// or the other host's page in the window, issuing the same command by link, form or script leaves
+// the login or the list as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,13 +27,14 @@ std::string LoadGame(const std::string& scheme_end) {
   return "app:" + scheme_end + "loadgame|" + kLoginText + "|http://127.0.0.1/game.html";
 }
 
-// A page that issues "loadgame" once loaded, in the given way (or the one its query names). It
-// first asks for "/issuing" on its own server, so the test knows the command is on its way.
+// A page that issues "loadgame" (or, as the game list does, "entergame" of a game whose launcher is
+// missing) once loaded, in the given way (or the one its query names). It first asks for
+// "/issuing" on its own server, so the test knows the command is on its way.
 std::string IssuingPage(const std::string& way = "") {
   return "<!DOCTYPE html><meta charset=\"utf-8\"><body>"
          "<a id=\"link\" href=\"" +
          LoadGame("//") + "\">go</a><form id=\"form\" action=\"" + LoadGame("//") +
-         "\"></form>"
+         "\"></form><a id=\"enter\" href=\"app://entergame|nogame\">enter</a>"
          "<script>"
          "function issue(way) {"
          "  if (way === 'link') document.getElementById('link').click();"
@@ -44,6 +46,8 @@ std::string IssuingPage(const std::string& way = "") {
          "  else if (way === 'top') top.location.href = '" +
          LoadGame("--") +
          "';"
+         "  else if (way === 'enter') document.getElementById('enter').click();"
+         "  else if (way === 'enter-open') window.open('app://entergame|nogame');"
          "}"
          "window.addEventListener('load', function () {"
          "  new Image().src = '/issuing';"
@@ -92,15 +96,39 @@ class CommandSources : public ::testing::Test {
     EndLogin();
   }
 
-  // Starts a login whose page is `login_page`, owned by a window that prints what it gets.
-  void StartLogin(const std::string& login_page) {
+  // Starts a login whose page is `login_page` (or, with `role` "/gmhall", a game list), owned by a
+  // window that prints what it gets.
+  void StartLogin(const std::string& login_page, const std::string& role = "/newgm") {
     {
       std::lock_guard lock(mutex_);
       login_page_ = login_page;
     }
     peer_ = StartProcess({MESSAGE_PEER}, &peer_out_);
     const std::string owner = ReadLine(peer_out_);
-    login_ = StartProcess({YLCSKELVO, "/newgm", "/" + owner, "/0"});
+    login_ = role == "/newgm" ? StartProcess({YLCSKELVO, role, "/" + owner, "/0"})
+                              : StartProcess({YLCSKELVO, role, "/" + owner});
+  }
+
+  // Waits until the page on `issuer` announced its command.
+  bool WaitForIssuing(const RawHttpServer& issuer, std::size_t requests_before) {
+    return WaitFor(
+        [&] {
+          const auto requests = issuer.requests();
+          for (std::size_t i = requests_before; i < requests.size(); ++i) {
+            if (TargetPath(requests[i]) == "/issuing") return true;
+          }
+          return false;
+        },
+        30s);
+  }
+
+  // The portal's page holding a frame of the other host that issues the command.
+  std::string InForeignFrame(const std::string& way) const {
+    return Page("<iframe src=\"" + ForeignUrl("/issue?" + way) + "\"></iframe>");
+  }
+  // The portal's page sending the window on to the other host's page, which issues it.
+  std::string SentAway(const std::string& way) const {
+    return Page("<script>location.href = '" + ForeignUrl("/issue?" + way) + "';</script>");
   }
   void EndLogin() {
     KillProcess(login_);
@@ -134,29 +162,26 @@ class CommandSources : public ::testing::Test {
         AnswerPage(fd, path == "/issue" ? &issuing_page_ : path == "/plain" ? &plain_page_ : nullptr);
       },
       "127.0.0.2"};
-  RawHttpServer portal_{
-      [this](int fd, const std::string& request) {
-        const std::string path = TargetPath(request);
-        std::string page;
-        {
-          std::lock_guard lock(mutex_);
-          page = login_page_;
-        }
-        AnswerPage(fd, path == "/client_login.html" ? &page : path == "/plain" ? &plain_page_ : nullptr);
-      },
-      "127.0.0.1"};
+  RawHttpServer portal_{[this](int fd, const std::string& request) {
+                          const std::string path = TargetPath(request);
+                          std::string page;
+                          {
+                            std::lock_guard lock(mutex_);
+                            page = login_page_;
+                          }
+                          AnswerPage(fd, path == "/client_login.html" || path == "/webgame.htm" ? &page
+                                         : path == "/plain"                                     ? &plain_page_
+                                                                                                : nullptr);
+                        },
+                        "127.0.0.1"};
   pid_t peer_ = -1;
   pid_t login_ = -1;
   FILE* peer_out_ = nullptr;
 };
 
 TEST_F(CommandSources, OnlyThePortalsOwnFramesLogIn) {
-  const auto in_frame = [&](const char* way) {
-    return Page("<iframe src=\"" + ForeignUrl(std::string("/issue?") + way) + "\"></iframe>");
-  };
-  const auto away = [&](const char* way) {
-    return Page("<script>location.href = '" + ForeignUrl(std::string("/issue?") + way) + "';</script>");
-  };
+  const auto in_frame = [&](const char* way) { return InForeignFrame(way); };
+  const auto away = [&](const char* way) { return SentAway(way); };
   // The portal's own page gives a command from script once a frame has loaded: one of its own, or
   // one of the other host that does nothing at all.
   const auto beside_frame = [&](const std::string& frame) {
@@ -194,21 +219,42 @@ TEST_F(CommandSources, OnlyThePortalsOwnFramesLogIn) {
     if (c.logs_in) {
       EXPECT_EQ(CaptionWithin(30s), kCaption);
     } else {
-      ASSERT_TRUE(WaitFor(
-          [&] {
-            const auto requests = c.issuer->requests();
-            for (std::size_t i = issued_before; i < requests.size(); ++i) {
-              if (TargetPath(requests[i]) == "/issuing") return true;
-            }
-            return false;
-          },
-          30s))
-          << "the page never issued its command";
+      ASSERT_TRUE(WaitForIssuing(*c.issuer, issued_before)) << "the page never issued its command";
       EXPECT_EQ(CaptionWithin(3s), "");
       // The login goes on: the page is still there to log in with.
       EXPECT_EQ(waitpid(login_, nullptr, WNOHANG), 0);
     }
     EndLogin();
+  }
+}
+
+// The game list likewise: only the portal's own list enters a game (one whose launcher is missing,
+// so the download is offered).
+TEST_F(CommandSources, OnlyThePortalsOwnGameListEntersAGame) {
+  constexpr const char* kOfferTitle = "Kelvo雷鸣游戏大厅";
+  const struct {
+    std::string game_list;
+    const RawHttpServer* issuer;  // whose server hears "/issuing"
+    bool offers;
+  } cases[] = {
+      {IssuingPage("enter"), &portal_, true},      {IssuingPage("enter-open"), &portal_, true},
+      {InForeignFrame("enter"), &foreign_, false}, {InForeignFrame("enter-open"), &foreign_, false},
+      {SentAway("enter"), &foreign_, false},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(index++) + ": " + c.game_list);
+    const std::size_t issued_before = c.issuer->requests().size();
+    StartLogin(c.game_list, "/gmhall");
+    if (c.offers) {
+      EXPECT_TRUE(WaitFor([&] { return !VisibleWindowsNamed(kOfferTitle).empty(); }, 30s));
+    } else {
+      ASSERT_TRUE(WaitForIssuing(*c.issuer, issued_before)) << "the page never issued its command";
+      SpinFor(3s);
+      EXPECT_TRUE(VisibleWindowsNamed(kOfferTitle).empty());
+    }
+    EndLogin();
+    EXPECT_TRUE(WaitFor([&] { return VisibleWindowsNamed(kOfferTitle).empty(); }, 10s));
   }
 }
 
