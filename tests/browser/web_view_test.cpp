@@ -168,6 +168,18 @@ TEST_F(WebViewHost, ScriptFormsOfCommandsReachTheRuleAsTheyStandInThePage) {
   EXPECT_NE(view_->uri().find("host.html"), std::string::npos);
 }
 
+// An empty frame the portal's page writes into is the page's own: its link commands as the page's
+// would.
+TEST_F(WebViewHost, AnEmptyFrameThePageWritesCommandsAsThePage) {
+  Eval(
+      "(() => { const f = document.createElement('iframe'); document.body.appendChild(f);"
+      " f.contentDocument.body.innerHTML = '<a id=\"x\" href=\"app://exitgame\">x</a>';"
+      " f.contentDocument.getElementById('x').click(); return 1; })()");
+  ASSERT_TRUE(WaitFor([&] { return !seen_.empty(); }));
+  EXPECT_EQ(seen_.back(), "app://exitgame");
+  EXPECT_TRUE(from_portal_.back());
+}
+
 // The command script and its message handler live in the launcher's own script world: the
 // page's scripts reach neither, so they cannot post a command with a frame of their own making.
 TEST_F(WebViewHost, PageScriptsCannotReachTheLaunchersHandler) {
