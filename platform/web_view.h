@@ -6,6 +6,14 @@
 // "app:" commands, which reach the owner through the navigation rule whether the page used a
 // link, a form, a form's submit() or window.open. The rule runs inside the engine's callbacks: it
 // must answer at once and leave any lasting work (a dialog, a wait) to an idle callback.
+//
+// The rule is told whether a navigation comes from the portal's own pages. The command script and
+// its message handler live in a script world of the launcher's own, out of the pages' reach: a
+// command a link or form issued comes with the frame that issued it and every frame around it,
+// and counts as the portal's when all of them are (rules/browser/page_hosts.h). A navigation the
+// engine alone reports (a script's assignment to location) does not tell its frame: it counts as
+// the portal's while the page shown is the portal's and has held no frame of another host since
+// it was committed.
 
 #include <webkit2/webkit2.h>
 
@@ -14,6 +22,7 @@
 
 #include "platform/handles.h"
 #include "rules/browser/app_commands.h"
+#include "rules/browser/page_hosts.h"
 
 namespace ylcs {
 
@@ -31,9 +40,11 @@ struct WebViewOptions {
 };
 
 struct WebViewCallbacks {
-  // Decides every navigation of every frame, and every "app:" command a link or form issued.
-  // Without it, the host's rule applies: "app:" cancelled, "javascript" allowed.
-  std::function<NavigationVerdict(const std::string& url)> navigation_rule;
+  // Decides every navigation of every frame, and every "app:" command a link or form issued;
+  // `from_portal` tells whether it comes from the portal's own pages, the only ones whose
+  // commands are carried out. Without it, the host's rule applies: "app:" cancelled,
+  // "javascript" allowed.
+  std::function<NavigationVerdict(const std::string& url, bool from_portal)> navigation_rule;
   // A left press asked for a window drag, at this point of the view (CSS pixels).
   std::function<void(double x, double y)> on_drag;
   // A navigation of the main frame completed.
@@ -90,14 +101,19 @@ class WebView {
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
 
-  NavigationVerdict Decide(const std::string& url) const;
+  NavigationVerdict Decide(const std::string& url, bool from_portal) const;
 
   WebViewCallbacks callbacks_;
+  CommandSources command_sources_;        // the portal's domains and the configured hosts
   GObjectPtr<GCancellable> cancellable_;  // pending requests of this view
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
   WebKitScriptDialog* open_dialog_ = nullptr;
   bool load_failed_ = false;  // the load under way failed: its end is no completed navigation
+  // The page shown since the last commit of the main frame is the portal's, and has held no frame
+  // of another host: a navigation the engine alone reports counts as the portal's.
+  bool portal_page_ = false;
+  bool held_other_hosts_ = false;
 };
 
 }  // namespace ylcs

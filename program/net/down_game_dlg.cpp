@@ -1,5 +1,6 @@
 #include "program/net/down_game_dlg.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
+#include "rules/browser/app_commands.h"
 
 namespace ylcs {
 
@@ -33,6 +35,24 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     text.replace(at, from.size(), to);
   }
   return text;
+}
+
+// The installer's address from the game's configuration, fetched into a folder made for it alone
+// (mode 0700) and removed with it: a file of the program's folder named after the game would
+// overwrite and delete whatever the program keeps under that name ("statistic" named the settings
+// file). False when the configuration could not be had.
+bool FetchInstallerAddress(const std::string& url, TransferHandles& handles, std::string& address) {
+  std::string folder = TempFolder() + "/ylcs-game-config-XXXXXX";
+  if (!MakeFolders(TempFolder()) || g_mkdtemp_full(folder.data(), 0700) == nullptr) return false;
+  const std::string file = folder + "/config.ini";
+  FileFetch fetch;
+  fetch.chunk_size = kChunkSize;
+  fetch.handles = &handles;
+  const bool fetched = HttpGetFile(url, file, fetch);
+  if (fetched) address = ReadIniValue(file, "VerKey", "UpdAddr", "", kAddressBufferChars);
+  unlink(file.c_str());
+  rmdir(folder.c_str());
+  return fetched;
 }
 
 // The installer runs in a shell that deletes it once it has ended: a script installer is read
@@ -111,17 +131,14 @@ bool CDownGameDlg::OnInitDialog() {
 }
 
 void CDownGameDlg::Download(const WindowPoster& poster) {
-  // The configuration is the update configuration's file with the game code in its name.
-  const std::string config_file = ProgramFolder() + game_code_ + ".ini";
-  FileFetch config_fetch;
-  config_fetch.chunk_size = kChunkSize;
-  config_fetch.handles = &handles_;
-  if (!HttpGetFile(config_url_, config_file, config_fetch)) {
+  // The configuration is the update configuration's file with the game code in its name. A code
+  // that could name anything but a game (a path, a query, a dot) is refused before anything is
+  // fetched, as a configuration that cannot be had.
+  std::string address;
+  if (!IsGameCode(game_code_) || !FetchInstallerAddress(config_url_, handles_, address)) {
     poster.Post(WM_DOWNLOAD_CONFIG_FAILED);
     return;
   }
-  const std::string address = ReadIniValue(config_file, "VerKey", "UpdAddr", "", kAddressBufferChars);
-  unlink(config_file.c_str());
 
   FileFetch fetch;
   fetch.chunk_size = kChunkSize;

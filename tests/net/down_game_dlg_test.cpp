@@ -66,6 +66,8 @@ struct World {
     testing::WriteWholeFile(content + "/update/ConfigSlow.htm",
                             "[VerKey]\r\nUpdAddr=" + slow_peer.Url("/download/Slow.exe") + "\r\n");
     testing::WriteWholeFile(content + "/update/ConfigNoAddress.htm", "[VerKey]\r\nOther=1\r\n");
+    testing::WriteWholeFile(content + "/update/ConfigKept.htm",
+                            "[VerKey]\r\nUpdAddr=http://{{host}}/download/Fengyun.exe\r\n");
     service = std::make_unique<StandInService>(std::vector<std::string>{"--content", content});
     g_setenv("YLCS_SERVICE_HOST", service->host().c_str(), TRUE);
     tmp = home.path() + "/tmp";
@@ -146,6 +148,36 @@ TEST_F(DownGameDlg, CancelMidTransferStopsItAndLeavesNoInstaller) {
   EXPECT_FALSE(dialog_->IsWindowVisible());
   EXPECT_TRUE(WaitFor([] { return g_slow_peer_saw_close.load(); }, 20s));
   EXPECT_FALSE(Exists(dialog_->installer_path()));
+}
+
+// The configuration is read without a file of the program's folder named after the game: a game
+// whose code names a file kept there ("statistic" named the settings file) leaves that file as it
+// was, and the folder the configuration went through is gone.
+TEST_F(DownGameDlg, ConfigurationLeavesTheFileNamedAfterTheGameAlone) {
+  const std::string namesake = ProgramFolder() + "Kept.ini";
+  const std::string kept = "[Kept]\r\nValue=1\r\n";
+  testing::WriteWholeFile(namesake, kept);
+  Open("Kept");
+  ASSERT_TRUE(WaitForTitle("下载完成"));
+  EXPECT_EQ(testing::ReadWholeFile(namesake), kept);
+  std::filesystem::remove(namesake);
+  for (const auto& entry : std::filesystem::directory_iterator(g_world->tmp))
+    EXPECT_EQ(entry.path().filename().string().rfind("ylcs-game-config-", 0), std::string::npos)
+        << entry.path();
+}
+
+// A game code is 1 to 32 letters, digits, "_" or "-": one that could carry a query, a fragment or
+// a path into the configuration's address or the installer's file name fetches nothing and ends
+// as a configuration that cannot be had.
+TEST_F(DownGameDlg, CodesOutsideTheirFormAreRefused) {
+  for (const char* code : {"Fengyun.htm?", "Fengyun.htm#", "Fengyun.htm?/../x"}) {
+    Open(code);
+    ASSERT_TRUE(WaitForTitle("下载失败")) << code;
+    EXPECT_FALSE(Enabled(IDOK)) << code;
+    EXPECT_TRUE(Enabled(IDCANCEL)) << code;
+    dialog_->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_FALSE(dialog_->IsWindowVisible()) << code;
+  }
 }
 
 TEST_F(DownGameDlg, EmptyGameCodeStaysIdle) {
