@@ -1,6 +1,7 @@
 #pragma once
 // The two registry values that decide when the daily update check may run: the date of the last
-// successful update ("UpdTime") and the weekdays drawn at installation ("DisableDays").
+// successful update ("UpdTime") and the weekdays drawn at installation ("DisableDays"); and beside
+// the date, the signed time of the release that update installed ("UpdReleaseTime").
 
 #include <array>
 #include <cstdint>
