@@ -17,6 +17,7 @@
 #include "content_store.h"
 #include "release.h"
 #include "request_log.h"
+#include "signing.h"
 
 namespace ylcs::service {
 
@@ -29,6 +30,9 @@ constexpr std::size_t kStreamBlock = std::size_t{64} * 1024;
 constexpr const char* kReleasePath = "/download/ylcskelvo";
 constexpr const char* kReleaseConfigPath = "/update/ConfigYlcsKelvo.htm";
 constexpr const char* kNoticePath = "/notice/ylcskelvo.txt";
+// The installers the service publishes lie here; each is signed when its signature is asked for.
+constexpr std::string_view kInstallerFolder = "/download/";
+constexpr std::string_view kSignatureSuffix = ".minisig";
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -113,6 +117,8 @@ struct ClientService::Impl {
   int port = 0;
 
   std::string staged_release;  // made from --release-from, deleted at the end
+  std::optional<Signer> signer;
+  std::string release_signature;  // signed once, when the release is read
 
   Impl(ServiceOptions o, std::string v)
       : options(std::move(o)), version(std::move(v)), content(options.content_folder) {}
@@ -169,6 +175,29 @@ struct ClientService::Impl {
     }
   }
 
+  // A signature file: one staged in the content folder is served as it is (a test's forged or
+  // stale one); otherwise the release's, or an installer's signed now. Nothing without a key.
+  void ServeSignature(const httplib::Request& req, httplib::Response& res) {
+    if (content.Find(req.path)) return ServeContent(req, res);
+    const std::string file = req.path.substr(0, req.path.size() - kSignatureSuffix.size());
+    const std::string name = file.substr(file.rfind('/') + 1);
+    std::optional<std::string> signature;
+    if (file == kReleasePath && !release_signature.empty()) {
+      signature = release_signature;
+    } else if (signer && file.starts_with(kInstallerFolder) && !file.ends_with(kSignatureSuffix)) {
+      if (const auto item = content.Find(file)) {
+        signature =
+            item->on_disk() ? signer->SignFile(item->file_path, name) : signer->SignBytes(item->data, name);
+      }
+    }
+    if (!signature) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+    res.set_content(*signature, "text/plain; charset=utf-8");
+  }
+
   void InstallRoutes() {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       Record(req);
@@ -208,6 +237,8 @@ struct ClientService::Impl {
       }
       ServeItem(res, item, kNoticePath);
     });
+    server.Get(R"(.*\.minisig)",
+               [this](const httplib::Request& req, httplib::Response& res) { ServeSignature(req, res); });
     server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeContent(req, res); });
   }
 };
@@ -240,6 +271,18 @@ bool ClientService::Prepare(std::string* error) {
     impl_->release_key = *key;
   }
   if (impl_->options.release_key) impl_->release_key = *impl_->options.release_key;
+  if (!impl_->options.signing_key.empty()) {
+    impl_->signer = Signer::Load(impl_->options.signing_key, error);
+    if (!impl_->signer) return false;
+    if (!impl_->options.release_file.empty()) {
+      const auto signature = impl_->signer->SignFile(impl_->options.release_file, "ylcskelvo");
+      if (!signature) {
+        *error = "cannot sign the release " + impl_->options.release_file;
+        return false;
+      }
+      impl_->release_signature = *signature;
+    }
+  }
   impl_->InstallRoutes();
   // A port another service holds is refused, never shared (the library's default would share it).
   impl_->server.set_socket_options([](socket_t sock) {

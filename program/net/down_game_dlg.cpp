@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
+#include "program/net/release_trust.h"
 #include "rules/browser/app_commands.h"
 
 namespace ylcs {
@@ -55,11 +56,26 @@ bool FetchInstallerAddress(const std::string& url, TransferHandles& handles, std
   return fetched;
 }
 
-// The installer runs in a shell that deletes it once it has ended: a script installer is read
-// while it runs, so the file must stay until then.
-void StartInstallerThenDelete(const std::string& path) {
-  chmod(path.c_str(), 0755);
-  StartDetached({"/bin/sh", "-c", "\"$0\"; rm -f -- \"$0\"", path});
+// The installer's own folder in the temporary folder, for this user alone (mode 0700): nobody else
+// can put a file or a link where it is written, or change it between its check and its start.
+// Empty when it could not be made.
+std::string MakeInstallerFolder() {
+  std::string folder = TempFolder() + "/ylcs-installer-XXXXXX";
+  if (!mkdtemp(folder.data())) return {};
+  return folder;
+}
+
+void RemoveInstaller(const std::string& path, const std::string& folder) {
+  unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
+// The installer runs in a shell that removes it with its folder once it has ended: a script
+// installer is read while it runs, so the file must stay until then.
+void StartInstallerThenDelete(const std::string& path, const std::string& folder) {
+  chmod(path.c_str(), 0700);
+  if (!StartDetached({"/bin/sh", "-c", "\"$0\"; rm -rf -- \"$1\"", path, folder}))
+    RemoveInstaller(path, folder);
 }
 
 }  // namespace
@@ -112,7 +128,8 @@ bool CDownGameDlg::OnInitDialog() {
   if (game_code_.empty()) return true;
 
   config_url_ = ReplaceAll(GetServerConfig().ServiceUrl(kUpdateConfigPath), "YlcsKelvo", game_code_);
-  installer_path_ = TempFolder() + "/" + game_code_ + ".exe";
+  installer_folder_ = MakeInstallerFolder();
+  if (!installer_folder_.empty() && IsGameCode(game_code_)) installer_path_ = installer_folder_ + "/" + game_code_ + ".exe";
   worker_ = std::thread([this, poster = GetPoster()] { Download(poster); });
 
   m_btnOk.EnableWindow(false);
@@ -136,6 +153,7 @@ void CDownGameDlg::Download(const WindowPoster& poster) {
   // fetched, as a configuration that cannot be had.
   std::string address;
   if (!IsGameCode(game_code_) || !FetchInstallerAddress(config_url_, handles_, address)) {
+    rmdir(installer_folder_.c_str());
     poster.Post(WM_DOWNLOAD_CONFIG_FAILED);
     return;
   }
@@ -144,16 +162,20 @@ void CDownGameDlg::Download(const WindowPoster& poster) {
   fetch.chunk_size = kChunkSize;
   fetch.url_check = UrlCheck::PortalHostsOnly;
   fetch.handles = &handles_;
+  fetch.create_new = true;
   fetch.progress = [&poster](int percent) {
     poster.Post(WM_DOWNLOAD_PERCENT, static_cast<std::uintptr_t>(percent));
   };
-  const bool complete = !address.empty() && HttpGetFile(address, installer_path_, fetch);
-  if (complete) {
-    StartInstallerThenDelete(installer_path_);
+  const bool complete =
+      !address.empty() && !installer_path_.empty() && HttpGetFile(address, installer_path_, fetch);
+  // Only an installer signed with the pinned release key is run; any other is a failed download.
+  const bool trusted = complete && AcceptInstaller(address, installer_path_, &handles_);
+  if (trusted) {
+    StartInstallerThenDelete(installer_path_, installer_folder_);
   } else {
-    unlink(installer_path_.c_str());
+    RemoveInstaller(installer_path_, installer_folder_);
   }
-  poster.Post(WM_DOWNLOAD_DONE, complete ? 1 : 0);
+  poster.Post(WM_DOWNLOAD_DONE, trusted ? 1 : 0);
 }
 
 std::intptr_t CDownGameDlg::WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {

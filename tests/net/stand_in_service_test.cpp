@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "minisign_tool.h"
 #include "platform/http.h"
 #include "platform/ini_file.h"
+#include "platform/signature_check.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 
@@ -172,6 +174,53 @@ TEST_F(ServiceTest, GameInstallerPutsALauncherInPlace) {
   ASSERT_TRUE(std::filesystem::exists(launcher));
   ASSERT_EQ(run(launcher), 0);
   EXPECT_EQ(ReadWholeFile(home_.path() + "/.local/share/Kelvo/ViviVador/Tianhe.starts").size(), 20u);
+}
+
+// What the service signs, the tool verifies: the release and every installer, each at its file's
+// address with ".minisig" appended.
+TEST_F(ServiceTest, SignsTheReleaseAndTheInstallersWithItsKey) {
+  const testing::MinisignKeys keys = testing::MakeMinisignKeys(home_.path(), "service");
+  const auto key = ParseMinisignPublicKeyFile(ReadWholeFile(keys.public_file));
+  ASSERT_TRUE(key.has_value());
+  const std::string release = home_.path() + "/release";
+  WriteWholeFile(release, std::string(200000, 'r'));
+  const std::string folder = home_.path() + "/stage";
+  std::filesystem::create_directories(folder + "/download");
+  WriteWholeFile(folder + "/download/Staged.exe", "#!/bin/sh\n");
+
+  const auto before = static_cast<std::uint64_t>(g_get_real_time() / G_USEC_PER_SEC);
+  StandInService service({"--release", release, "--signing-key", keys.secret_file, "--content", folder});
+  ASSERT_NE(service.port(), 0);
+  for (const char* path : {"/download/ylcskelvo", "/download/Fengyun.exe", "/download/Staged.exe"}) {
+    const auto file = Fetch(service.Url(path));
+    const auto signature = Fetch(service.Url(std::string(path) + ".minisig"));
+    ASSERT_TRUE(file.has_value()) << path;
+    ASSERT_TRUE(signature.has_value()) << path;
+    WriteWholeFile(home_.path() + "/file", *file);
+    WriteWholeFile(home_.path() + "/file.minisig", *signature);
+    EXPECT_TRUE(testing::VerifyWithMinisign(keys, home_.path() + "/file", home_.path() + "/file.minisig"))
+        << path;
+    const auto verified = VerifySignature(*file, *signature, *key);
+    ASSERT_TRUE(verified.has_value()) << path;
+    EXPECT_GE(verified->timestamp.value_or(0), before) << path;
+  }
+  // Only what the service publishes as release or installer is signed.
+  for (const char* path :
+       {"/download/Nothere.exe.minisig", "/client_login.html.minisig", "/notice/ylcskelvo.txt.minisig"}) {
+    EXPECT_FALSE(Fetch(service.Url(path)).has_value()) << path;
+  }
+  // A signature staged in the folder is served as it stands (a test's forged one).
+  WriteWholeFile(folder + "/download/Staged.exe.minisig", "forged");
+  EXPECT_EQ(Fetch(service.Url("/download/Staged.exe.minisig")), "forged");
+
+  // Without a key nothing is signed; a key that is no secret key without password stops the start.
+  StandInService unsigned_service({"--release", release});
+  EXPECT_FALSE(Fetch(unsigned_service.Url("/download/ylcskelvo.minisig")).has_value());
+  EXPECT_FALSE(Fetch(unsigned_service.Url("/download/Fengyun.exe.minisig")).has_value());
+  for (const std::string& bad : {keys.public_file, home_.path() + "/missing.key"}) {
+    StandInService refused({"--signing-key", bad});
+    EXPECT_EQ(refused.port(), 0) << bad;
+  }
 }
 
 TEST_F(ServiceTest, PublishesTheNoticeAndItsPicture) {
