@@ -27,15 +27,7 @@ constexpr int kOwnerWatchTimerId = 2;
 constexpr unsigned kOwnerWatchMs = 800;
 constexpr guint kReshapeDelayMs = 300;
 
-DialogTemplate LoginTemplate() {
-  DialogTemplate t;
-  t.id = 157;
-  t.cx = 586;
-  t.cy = 407;
-  t.font_points = 8;
-  t.style = WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS;
-  return t;
-}
+DialogTemplate LoginTemplate() { return {.id = 157, .cx = 586, .cy = 407}; }
 
 DialogTemplate BackgroundTemplate() {
   DialogTemplate t = LoginTemplate();

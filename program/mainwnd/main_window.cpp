@@ -53,22 +53,23 @@ constexpr int kTrayIconSize = 32;
 constexpr int kSystemMenuGap = 2;
 
 DialogTemplate MakeTemplate() {
-  DialogTemplate t;
-  t.id = 102;
-  t.cx = 389;
-  t.cy = 246;
-  t.font_points = 9;
-  t.style = WS_POPUP | WS_VISIBLE | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS;
-  t.ex_style = WS_EX_APPWINDOW;
-  t.caption = kMessageTitle;
-  t.controls = {
-      {kHideButtonId, ControlKind::Button, "", 300, 0, 18, 18},
-      {kSoundButtonId, ControlKind::Button, "", 280, 0, 18, 18},
-      {kSystemButtonId, ControlKind::Button, "系统", 250, 0, 29, 18},
-      {kUnusedButtonId, ControlKind::Button, "", 0, 0, 10, 10, WS_CHILD},
-      {kAddAccountLinkId, ControlKind::Static, "登录其他账号", 180, 4, 61, 10},
+  return {
+      .id = 102,
+      .cx = 389,
+      .cy = 246,
+      .style = WS_POPUP | WS_VISIBLE | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
+      .ex_style = WS_EX_APPWINDOW,
+      .font_points = 9,
+      .caption = kMessageTitle,
+      .controls =
+          {
+              {kHideButtonId, ControlKind::Button, "", 300, 0, 18, 18},
+              {kSoundButtonId, ControlKind::Button, "", 280, 0, 18, 18},
+              {kSystemButtonId, ControlKind::Button, "系统", 250, 0, 29, 18},
+              {kUnusedButtonId, ControlKind::Button, "", 0, 0, 10, 10, WS_CHILD},
+              {kAddAccountLinkId, ControlKind::Static, "登录其他账号", 180, 4, 61, 10},
+          },
   };
-  return t;
 }
 
 // The program that runs a login child: this program, unless a test names a stand-in.
@@ -117,8 +118,12 @@ bool CKestrun3Dlg::OnInitDialog() {
   UseTightCaption();
   close_strip_ = LoadSkinImage(132);
   minimize_strip_ = LoadSkinImage(136);
-  SetSkin(close_strip_, LoadSkinImage(134), false, true, minimize_strip_, LoadSkinImage(135),
-          LoadSkinImage(137));
+  SetSkin({.close = close_strip_,
+           .background = LoadSkinImage(134),
+           .stretch_background = true,
+           .minimize = minimize_strip_,
+           .maximize = LoadSkinImage(135),
+           .restore = LoadSkinImage(137)});
   m_bResizable = true;
   // Out of sight until the first game frame arrives.
   MoveWindow({0, 0, 1, 1});

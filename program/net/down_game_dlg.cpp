@@ -81,21 +81,19 @@ void StartInstallerThenDelete(const std::string& path, const std::string& folder
 }  // namespace
 
 const DialogTemplate& DownGameDlgTemplate() {
-  static const DialogTemplate kTemplate{163,
-                                        0,
-                                        0,
-                                        278,
-                                        85,
-                                        WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
-                                        0,
-                                        8,
-                                        "",
-                                        {{IDOK, ControlKind::Button, "确定", 172, 62, 50, 14},
-                                         {IDCANCEL, ControlKind::Button, "取消", 222, 62, 50, 14},
-                                         // Wide enough for "已加载  100%" in the label's
-                                         // 16-pixel font, with room for a wider face.
-                                         {kLabelId, ControlKind::Static, "已加载 %100", 110, 28, 72, 10},
-                                         {kProgressId, ControlKind::Progress, "", 10, 41, 258, 12}}};
+  static const DialogTemplate kTemplate{
+      .id = 163,
+      .cx = 278,
+      .cy = 85,
+      .controls =
+          {
+              {IDOK, ControlKind::Button, "确定", 172, 62, 50, 14},
+              {IDCANCEL, ControlKind::Button, "取消", 222, 62, 50, 14},
+              // Wide enough for "已加载  100%" in the label's 16-pixel font, with room for a wider face.
+              {kLabelId, ControlKind::Static, "已加载 %100", 110, 28, 72, 10},
+              {kProgressId, ControlKind::Progress, "", 10, 41, 258, 12},
+          },
+  };
   return kTemplate;
 }
 
@@ -124,12 +122,13 @@ bool CDownGameDlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
   UseTightCaption();
   SetTitle("游戏下载中...");
-  SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
+  SetSkin({.close = LoadSkinImage(132), .background = LoadSkinImage(131), .stretch_background = true});
   if (game_code_.empty()) return true;
 
   config_url_ = ReplaceAll(GetServerConfig().ServiceUrl(kUpdateConfigPath), "YlcsKelvo", game_code_);
   installer_folder_ = MakeInstallerFolder();
-  if (!installer_folder_.empty() && IsGameCode(game_code_)) installer_path_ = installer_folder_ + "/" + game_code_ + ".exe";
+  if (!installer_folder_.empty() && IsGameCode(game_code_))
+    installer_path_ = installer_folder_ + "/" + game_code_ + ".exe";
   worker_ = std::thread([this, poster = GetPoster()] { Download(poster); });
 
   m_btnOk.EnableWindow(false);
