@@ -187,6 +187,10 @@ WebView::~WebView() {
   if (open_dialog_) Engine().webkit_script_dialog_unref(open_dialog_);
 }
 
+void WebView::SetMuted(bool muted) {
+  Engine().webkit_web_view_set_is_muted(view_.get(), muted ? TRUE : FALSE);
+}
+
 void WebView::Load(const std::string& url) { Engine().webkit_web_view_load_uri(view_.get(), url.c_str()); }
 void WebView::Reload() { Engine().webkit_web_view_reload(view_.get()); }
 

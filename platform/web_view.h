@@ -80,6 +80,9 @@ class WebView {
   void Reload();
   std::string uri() const;
   std::string title() const;
+  // Mutes or unmutes every sound of the page, media elements and Web Audio alike. The view's web
+  // process plays its own audio, so each game process silences only its own page.
+  void SetMuted(bool muted);
   // Closes a page's alert or confirmation box that is still open; false when there is none.
   bool DismissScriptDialog();
   // The pixels of the page as it shows now, delivered to `done` (null when none could be taken).
