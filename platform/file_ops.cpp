@@ -12,6 +12,7 @@
 
 #include "platform/handles.h"
 #include "platform/process.h"
+#include "rules/browser/page_hosts.h"
 
 namespace ylcs {
 
@@ -83,6 +84,8 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 }
 
 bool OpenWithDefaultHandler(const std::string& url) {
+  // Whatever a page, the notice or the game list names: only a web address goes to the browser.
+  if (!IsWebAddress(url)) return false;
   // The handler (a browser, say) gets the environment the program was given.
   GObjectPtr<GAppLaunchContext> context = GObjectPtr<GAppLaunchContext>::Adopt(g_app_launch_context_new());
   for (const std::string& name : OwnEnvironmentVariables())

@@ -12,7 +12,8 @@ bool CopyFileReplacing(const std::string& from, const std::string& to, unsigned 
 // Whether two paths name the same existing file (same device and inode).
 bool IsSameFile(const std::string& a, const std::string& b);
 
-// Opens a URL with the user's default handler; false when none could be started.
+// Opens an http or https URL with the user's default handler (the browser); false for any other
+// address (a file, a program's own scheme), which is not opened, or when no handler started.
 bool OpenWithDefaultHandler(const std::string& url);
 
 }  // namespace ylcs

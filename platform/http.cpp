@@ -1,5 +1,8 @@
 #include "platform/http.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -308,6 +311,46 @@ std::optional<std::string> HttpGetText(const std::string& url, UrlCheck url_chec
   return HttpBodyText(body);
 }
 
+std::optional<std::string> HttpGetBytes(const std::string& url, UrlCheck url_check, std::size_t limit,
+                                        TransferHandles* handles) {
+  const auto target = CheckedTarget(url, url_check);
+  if (!target) return std::nullopt;
+  TransferHandles own;
+  std::string body;
+  std::uint64_t length = 0;
+  Exchange exchange;
+  exchange.handles = handles ? handles : &own;
+  exchange.url_check = url_check;
+  exchange.on_headers = [&length, limit](long status, curl_off_t content_length) {
+    if (!IsStatusAccepted(status) || content_length < 0 || static_cast<std::uint64_t>(content_length) > limit)
+      return false;
+    length = static_cast<std::uint64_t>(content_length);
+    return true;
+  };
+  exchange.on_body = [&body, limit](std::string_view data) {
+    if (body.size() + data.size() > limit) return false;
+    body.append(data);
+    return true;
+  };
+  const CURLcode result = Perform(*target, exchange);
+  if (!exchange.accepted || result != CURLE_OK || body.size() != length) return std::nullopt;
+  return body;
+}
+
+namespace {
+
+// Opens the output of a file transfer: created or truncated, or made anew for `create_new`.
+FilePtr OpenOutput(const std::string& path, bool create_new) {
+  if (!create_new) return FilePtr(std::fopen(path.c_str(), "wb"));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  FilePtr file(::fdopen(fd, "wb"));
+  if (!file) ::close(fd);
+  return file;
+}
+
+}  // namespace
+
 bool HttpGetFile(const std::string& url, const std::string& path, const FileFetch& fetch) {
   const auto target = CheckedTarget(url, fetch.url_check);
   if (!target) return false;
@@ -334,7 +377,7 @@ bool HttpGetFile(const std::string& url, const std::string& path, const FileFetc
     if (!IsStatusAccepted(status) || content_length < 0) return false;
     length = static_cast<std::uint64_t>(content_length);
     percent.emplace(length);
-    file = TransferAccess::HoldFile(handles, FilePtr(std::fopen(path.c_str(), "wb")));
+    file = TransferAccess::HoldFile(handles, OpenOutput(path, fetch.create_new));
     // Pieces of a few kilobytes, few system calls: the stream gathers them.
     if (file) std::setvbuf(file, nullptr, _IOFBF, kFileBufferBytes);
     return file != nullptr;

@@ -57,6 +57,9 @@ struct FileFetch {
   UrlCheck url_check = UrlCheck::Any;
   ProgressReceiver progress;
   TransferHandles* handles = nullptr;  // lets another thread cancel the transfer
+  // The file is made by this transfer (mode 0600), never through a link and never over a file
+  // already there: for a file that will be run, in a folder made for it.
+  bool create_new = false;
 };
 
 // Sends the request to an "http://" URL (scheme in any letter case) and reads only the answer's
@@ -67,6 +70,12 @@ bool HttpPing(const std::string& url, TransferHandles* handles = nullptr);
 // first zero byte; nothing when the answer is refused (a status other than 2xx, no Content-Length,
 // 1024 bytes or more) or the request fails. A body that ends early gives what arrived.
 std::optional<std::string> HttpGetText(const std::string& url, UrlCheck url_check);
+
+// The whole body of a small file, byte for byte; nothing when the answer is refused (a status
+// other than 2xx, no Content-Length, more than `limit` bytes), the request fails or the body ends
+// early.
+std::optional<std::string> HttpGetBytes(const std::string& url, UrlCheck url_check, std::size_t limit,
+                                        TransferHandles* handles = nullptr);
 
 // Writes the body into the file (created or truncated). True when the whole Content-Length
 // arrived and was written. A body that ends early leaves the partial file and gives false; a

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "rules/notice/picture_format.h"
 #include "rules/ui/skin_geometry.h"
 
 // The bundle compiled in at build time (glib-compile-resources).
@@ -159,11 +160,32 @@ SkinImage ImageToKeyedBitmap(const GdkPixbuf* image) {
   }));
 }
 
-SkinImage LoadImageFileBitmap(const std::string& path, int* width, int* height) {
+namespace {
+
+// Decodes a picture file with the one loader its first bytes name, among those a notice may use.
+GObjectPtr<GdkPixbuf> DecodeNoticePicture(const std::string& path) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) return {};
+  const GCharPtr owned_contents(contents);
+  const auto loader_name = NoticePictureLoader({contents, length});
+  if (!loader_name) return {};
   GError* error = nullptr;
-  const GObjectPtr<GdkPixbuf> pixbuf =
-      GObjectPtr<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_file(path.c_str(), &error));
-  GErrorPtr owned(error);
+  const auto loader = GObjectPtr<GdkPixbufLoader>::Adopt(
+      gdk_pixbuf_loader_new_with_type(std::string(*loader_name).c_str(), &error));
+  GErrorPtr owned_error(error);
+  if (!loader) return {};
+  const bool written =
+      gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(contents), length, nullptr);
+  // Closed once in every case: a loader must be closed before it goes.
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
+  return GObjectPtr<GdkPixbuf>::Ref(written && closed ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr);
+}
+
+}  // namespace
+
+SkinImage LoadImageFileBitmap(const std::string& path, int* width, int* height) {
+  const GObjectPtr<GdkPixbuf> pixbuf = DecodeNoticePicture(path);
   SkinImage image(ConvertPixbuf(pixbuf.get(), [](Rgb c, std::uint8_t a) {
     auto over_white = [a](std::uint8_t v) {
       return static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255);

@@ -56,8 +56,8 @@ SkinImage LoadSkinImage(int id);
 // Converts a decoded picture into a skin image (key pixels transparent, the rest opaque).
 SkinImage ImageToKeyedBitmap(const GdkPixbuf* image);
 
-// Loads any picture file the image loaders decode (JPEG, PNG, ...), drawn over white, with its
-// size; an empty image (and 0 x 0) when it cannot be read.
+// Loads a PNG, JPEG, GIF or BMP picture file (told by its content; other formats are not
+// decoded), drawn over white, with its size; an empty image (and 0 x 0) when it cannot be read.
 SkinImage LoadImageFileBitmap(const std::string& path, int* width, int* height);
 
 // The login background (PNG 129) with its per-pixel alpha, premultiplied as cairo wants it; null

@@ -2,6 +2,7 @@
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
 set(YLCS_WEB_RESOURCES_C "${CMAKE_CURRENT_BINARY_DIR}/web_resources.c")
 set(YLCS_WEB_RESOURCE_FILES
+  ${CMAKE_CURRENT_LIST_DIR}/web/app_command_relay.js
   ${CMAKE_CURRENT_LIST_DIR}/web/app_commands.js
   ${CMAKE_CURRENT_LIST_DIR}/web/no_context_menu.js
   ${CMAKE_CURRENT_LIST_DIR}/web/picture_buttons.js

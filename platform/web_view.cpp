@@ -2,9 +2,12 @@
 
 #include <gio/gio.h>
 
+#include <vector>
+
 #include "platform/file_ops.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "platform/server_config.h"
 #include "platform/step_trace.h"
 #include "platform/web_engine.h"
 
@@ -16,6 +19,9 @@ namespace ylcs {
 namespace {
 
 constexpr const char* kMessageHandler = "ylcsHost";
+// The launcher's own script world: its scripts see the pages' documents, the pages' scripts see
+// neither its scripts nor its message handler.
+constexpr const char* kScriptWorld = "ylcs";
 constexpr const char* kResourcePrefix = "/org/kelvo/ylcskelvo/web/";
 
 // One context per process, on the data and cache folders every process of the program shares.
@@ -53,11 +59,15 @@ std::string ResourceText(const char* name) {
   return text;
 }
 
-void AddScript(WebKitUserContentManager* content, const char* name) {
+// A script of the page's own world, or of the launcher's with `world`.
+void AddScript(WebKitUserContentManager* content, const char* name, const char* world = nullptr) {
   const std::string source = ResourceText(name);
   WebKitUserScript* script =
-      Engine().webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      world ? Engine().webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                                        nullptr, nullptr)
+            : Engine().webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   Engine().webkit_user_content_manager_add_script(content, script);
   Engine().webkit_user_script_unref(script);
 }
@@ -84,6 +94,32 @@ double PropertyNumber(JSCValue* object, const char* name) {
   return value && Engine().jsc_value_is_number(value.get()) ? Engine().jsc_value_to_double(value.get()) : 0.0;
 }
 
+// The texts of an array property; an item that is no text stays empty (and names no portal).
+std::vector<std::string> PropertyTexts(JSCValue* object, const char* name) {
+  constexpr double kMostItems = 64;  // frames nest far less deep
+  std::vector<std::string> texts;
+  GObjectPtr<JSCValue> array =
+      GObjectPtr<JSCValue>::Adopt(Engine().jsc_value_object_get_property(object, name));
+  if (!array || !Engine().jsc_value_is_array(array.get())) return texts;
+  const double length = PropertyNumber(array.get(), "length");
+  for (unsigned i = 0; i < length && i < kMostItems; ++i) {
+    GObjectPtr<JSCValue> item =
+        GObjectPtr<JSCValue>::Adopt(Engine().jsc_value_object_get_property_at_index(array.get(), i));
+    GCharPtr text(item && Engine().jsc_value_is_string(item.get()) ? Engine().jsc_value_to_string(item.get())
+                                                                   : nullptr);
+    texts.emplace_back(text ? text.get() : "");
+  }
+  // More frames around it than anyone nests: no portal page looks like that.
+  if (length > kMostItems) texts.emplace_back();
+  return texts;
+}
+
+// What the command script says of the frame it runs in.
+FrameReport FrameReportOf(JSCValue* message) {
+  return {PropertyText(message, "address"), PropertyText(message, "origin"),
+          PropertyTexts(message, "ancestors")};
+}
+
 }  // namespace
 
 void PrepareWebEngine() { SetOwnEnvironmentVariable("WEBKIT_DISABLE_DMABUF_RENDERER", "1"); }
@@ -97,14 +133,18 @@ WebKitWebsiteDataManager* WebView::SharedDataManager() {
 
 WebView::WebView(const WebViewOptions& options, WebViewCallbacks callbacks, WebKitWebView* related)
     : callbacks_(std::move(callbacks)),
+      command_sources_(CommandSourcesOf(GetServerConfig().portal_domains, GetServerConfig().service_host,
+                                        GetServerConfig().login_host, GetServerConfig().gamehall_url)),
       cancellable_(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())),
       content_(GObjectPtr<WebKitUserContentManager>::Adopt(Engine().webkit_user_content_manager_new())) {
   g_signal_connect(content_.get(), "script-message-received::ylcsHost", G_CALLBACK(&WebView::OnScriptMessage),
                    this);
-  Engine().webkit_user_content_manager_register_script_message_handler(content_.get(), kMessageHandler);
-  AddScript(content_.get(), "app_commands.js");
+  Engine().webkit_user_content_manager_register_script_message_handler_in_world(
+      content_.get(), kMessageHandler, kScriptWorld);
+  AddScript(content_.get(), "app_commands.js", kScriptWorld);
+  AddScript(content_.get(), "app_command_relay.js");
   if (options.picture_buttons) AddScript(content_.get(), "picture_buttons.js");
-  if (options.window_drag) AddScript(content_.get(), "window_drag.js");
+  if (options.window_drag) AddScript(content_.get(), "window_drag.js", kScriptWorld);
   if (options.no_context_menu) AddScript(content_.get(), "no_context_menu.js");
   if (options.hide_scroll_bars) AddStyleSheet(content_.get(), "no_scroll_bars.css");
 
@@ -147,6 +187,10 @@ WebView::~WebView() {
   if (open_dialog_) Engine().webkit_script_dialog_unref(open_dialog_);
 }
 
+void WebView::SetMuted(bool muted) {
+  Engine().webkit_web_view_set_is_muted(view_.get(), muted ? TRUE : FALSE);
+}
+
 void WebView::Load(const std::string& url) { Engine().webkit_web_view_load_uri(view_.get(), url.c_str()); }
 void WebView::Reload() { Engine().webkit_web_view_reload(view_.get()); }
 
@@ -186,12 +230,13 @@ void WebView::Snapshot(std::function<void(cairo_surface_t*)> done) {
       request);
 }
 
-NavigationVerdict WebView::Decide(const std::string& url) const {
-  return callbacks_.navigation_rule ? callbacks_.navigation_rule(url) : HostNavigationRule(url);
+NavigationVerdict WebView::Decide(const std::string& url, bool from_portal) const {
+  return callbacks_.navigation_rule ? callbacks_.navigation_rule(url, from_portal) : HostNavigationRule(url);
 }
 
 gboolean WebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data) {
+  auto* self = static_cast<WebView*>(data);
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
@@ -200,7 +245,9 @@ gboolean WebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
       Engine().webkit_navigation_policy_decision_get_navigation_action(AsNavigationDecision(decision));
   const char* uri =
       Engine().webkit_uri_request_get_uri(Engine().webkit_navigation_action_get_request(action));
-  switch (static_cast<WebView*>(data)->Decide(uri ? uri : "")) {
+  // The engine does not say which frame navigates: any frame of the page might.
+  const bool from_portal = self->portal_page_ && !self->held_other_hosts_;
+  switch (self->Decide(uri ? uri : "", from_portal)) {
     case NavigationVerdict::Cancel: Engine().webkit_policy_decision_ignore(decision); return TRUE;
     case NavigationVerdict::Allow: Engine().webkit_policy_decision_use(decision); return TRUE;
     case NavigationVerdict::BrowserDecides: break;
@@ -213,10 +260,14 @@ void WebView::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult*
   JSCValue* message = Engine().webkit_javascript_result_get_js_value(result);
   if (!Engine().jsc_value_is_object(message)) return;
   const std::string kind = PropertyText(message, "kind");
-  if (kind == "app") {
-    // A link or form the page's script caught: its navigation is already stopped.
+  if (kind == "frame") {
+    // A frame has started: one of another host stays on record until the next page.
+    if (!IsCommandFrame(FrameReportOf(message), self->command_sources_)) self->held_other_hosts_ = true;
+  } else if (kind == "app") {
+    // A link or form the command script caught: its navigation is already stopped.
     const std::string url = PropertyText(message, "url");
-    if (g_str_has_prefix(url.c_str(), "app:")) self->Decide(url);
+    if (g_str_has_prefix(url.c_str(), "app:"))
+      self->Decide(url, IsCommandFrame(FrameReportOf(message), self->command_sources_));
   } else if (kind == "drag" && self->callbacks_.on_drag) {
     self->callbacks_.on_drag(PropertyNumber(message, "x"), PropertyNumber(message, "y"));
   }
@@ -230,6 +281,12 @@ void WebView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
     TraceStep(std::string("load ") + kEventNames[event] + " " + (address ? address : ""));
   }
   if (event == WEBKIT_LOAD_STARTED) self->load_failed_ = false;
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    // A new page: its frames report themselves from here on.
+    const char* uri = Engine().webkit_web_view_get_uri(view);
+    self->portal_page_ = IsCommandSourcePage(uri ? uri : "", self->command_sources_);
+    self->held_other_hosts_ = false;
+  }
   if (event != WEBKIT_LOAD_FINISHED) return;
   // A failed load ends too; it left no page, and the page that was shown is gone with it.
   if (self->load_failed_ || !self->callbacks_.on_load_finished) return;

@@ -6,6 +6,14 @@
 // "app:" commands, which reach the owner through the navigation rule whether the page used a
 // link, a form, a form's submit() or window.open. The rule runs inside the engine's callbacks: it
 // must answer at once and leave any lasting work (a dialog, a wait) to an idle callback.
+//
+// The rule is told whether a navigation comes from the portal's own pages. The command script and
+// its message handler live in a script world of the launcher's own, out of the pages' reach: a
+// command a link or form issued comes with the frame that issued it and every frame around it,
+// and counts as the portal's when all of them are (rules/browser/page_hosts.h). A navigation the
+// engine alone reports (a script's assignment to location) does not tell its frame: it counts as
+// the portal's while the page shown is the portal's and has held no frame of another host since
+// it was committed.
 
 #include <webkit2/webkit2.h>
 
@@ -14,6 +22,7 @@
 
 #include "platform/handles.h"
 #include "rules/browser/app_commands.h"
+#include "rules/browser/page_hosts.h"
 
 namespace ylcs {
 
@@ -31,9 +40,11 @@ struct WebViewOptions {
 };
 
 struct WebViewCallbacks {
-  // Decides every navigation of every frame, and every "app:" command a link or form issued.
-  // Without it, the host's rule applies: "app:" cancelled, "javascript" allowed.
-  std::function<NavigationVerdict(const std::string& url)> navigation_rule;
+  // Decides every navigation of every frame, and every "app:" command a link or form issued;
+  // `from_portal` tells whether it comes from the portal's own pages, the only ones whose
+  // commands are carried out. Without it, the host's rule applies: "app:" cancelled,
+  // "javascript" allowed.
+  std::function<NavigationVerdict(const std::string& url, bool from_portal)> navigation_rule;
   // A left press asked for a window drag, at this point of the view (CSS pixels).
   std::function<void(double x, double y)> on_drag;
   // A navigation of the main frame completed.
@@ -47,8 +58,8 @@ struct WebViewCallbacks {
 };
 
 // Settings of the web engine for this process and its engine processes, before the first view:
-// pages are drawn in software, so the engine's DMA-BUF renderer is left out (with it, one game
-// tab's processes took about 255 MiB, without it about 240 MiB, the page looking the same). A
+// pages are drawn in software, so the engine's DMA-BUF renderer is left out (it costs memory and
+// the page looks the same; the figures are in the README's Performance section). A
 // value the player set in the environment is kept; programs started from here get the player's
 // environment (the program's own processes make this call themselves).
 void PrepareWebEngine();
@@ -69,6 +80,9 @@ class WebView {
   void Reload();
   std::string uri() const;
   std::string title() const;
+  // Mutes or unmutes every sound of the page, media elements and Web Audio alike. The view's web
+  // process plays its own audio, so each game process silences only its own page.
+  void SetMuted(bool muted);
   // Closes a page's alert or confirmation box that is still open; false when there is none.
   bool DismissScriptDialog();
   // The pixels of the page as it shows now, delivered to `done` (null when none could be taken).
@@ -90,14 +104,19 @@ class WebView {
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
 
-  NavigationVerdict Decide(const std::string& url) const;
+  NavigationVerdict Decide(const std::string& url, bool from_portal) const;
 
   WebViewCallbacks callbacks_;
+  CommandSources command_sources_;        // the portal's domains and the configured hosts
   GObjectPtr<GCancellable> cancellable_;  // pending requests of this view
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
   WebKitScriptDialog* open_dialog_ = nullptr;
   bool load_failed_ = false;  // the load under way failed: its end is no completed navigation
+  // The page shown since the last commit of the main frame is the portal's, and has held no frame
+  // of another host: a navigation the engine alone reports counts as the portal's.
+  bool portal_page_ = false;
+  bool held_other_hosts_ = false;
 };
 
 }  // namespace ylcs

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "content_store.h"
 #include "release.h"
 #include "request_log.h"
+#include "signing.h"
 
 namespace ylcs::service {
 
@@ -28,11 +30,13 @@ constexpr std::size_t kStreamBlock = std::size_t{64} * 1024;
 constexpr const char* kReleasePath = "/download/ylcskelvo";
 constexpr const char* kReleaseConfigPath = "/update/ConfigYlcsKelvo.htm";
 constexpr const char* kNoticePath = "/notice/ylcskelvo.txt";
+// The installers the service publishes lie here; each is signed when its signature is asked for.
+constexpr std::string_view kInstallerFolder = "/download/";
+constexpr std::string_view kSignatureSuffix = ".minisig";
 
-bool IsHostText(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == ':' || c == '-' || c == '_';
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -113,6 +117,8 @@ struct ClientService::Impl {
   int port = 0;
 
   std::string staged_release;  // made from --release-from, deleted at the end
+  std::optional<Signer> signer;
+  std::string release_signature;  // signed once, when the release is read
 
   Impl(ServiceOptions o, std::string v)
       : options(std::move(o)), version(std::move(v)), content(options.content_folder) {}
@@ -122,11 +128,10 @@ struct ClientService::Impl {
     if (!staged_release.empty()) std::remove(staged_release.c_str());
   }
 
-  // The host the client asked for, as pages and configurations name this service.
-  std::string HostOf(const httplib::Request& req) const {
-    const std::string host = req.get_header_value("Host");
-    return IsHostText(host) ? host : "127.0.0.1:" + std::to_string(port);
-  }
+  // The service's own address, as pages and configurations name it. Never the request's Host
+  // header: whoever sends the request writes that, and a configuration would then send the
+  // launcher wherever the header said.
+  std::string OwnHost() const { return "127.0.0.1:" + std::to_string(port); }
 
   void Record(const httplib::Request& req) {
     LoggedRequest logged{req.method, req.target, req.path, {}};
@@ -134,6 +139,8 @@ struct ClientService::Impl {
       // The server library adds the peer's addresses as headers of its own.
       if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
         continue;
+      // A session cookie is a key to the player's account: the record never holds it.
+      if (EqualsIgnoringCase(name, "Cookie")) continue;
       logged.headers.emplace(name, value);
     }
     log.Write(logged);
@@ -143,8 +150,7 @@ struct ClientService::Impl {
     return std::find(options.missing.begin(), options.missing.end(), path) != options.missing.end();
   }
 
-  void ServeItem(const httplib::Request& req, httplib::Response& res, const ContentItem& item,
-                 const std::string& name) {
+  void ServeItem(httplib::Response& res, const ContentItem& item, const std::string& name) {
     const std::string type = ContentTypeFor(name);
     if (IsTemplateText(name) && item.size <= kTemplateLimit) {
       auto text = item.on_disk() ? ReadFileBytes(item.file_path) : std::optional<std::string>(item.data);
@@ -152,7 +158,7 @@ struct ClientService::Impl {
         res.status = 500;
         return;
       }
-      res.set_content(ReplaceAll(std::move(*text), "{{host}}", HostOf(req)), type);
+      res.set_content(ReplaceAll(std::move(*text), "{{host}}", OwnHost()), type);
     } else if (item.on_disk()) {
       StreamFile(res, item.file_path, item.size, type);
     } else {
@@ -162,11 +168,34 @@ struct ClientService::Impl {
 
   void ServeContent(const httplib::Request& req, httplib::Response& res) {
     if (const auto item = content.Find(req.path)) {
-      ServeItem(req, res, *item, req.path == "/" ? "/index.html" : req.path);
+      ServeItem(res, *item, req.path == "/" ? "/index.html" : req.path);
     } else {
       res.status = 404;
       res.set_content("not found", "text/plain");
     }
+  }
+
+  // A signature file: one staged in the content folder is served as it is (a test's forged or
+  // stale one); otherwise the release's, or an installer's signed now. Nothing without a key.
+  void ServeSignature(const httplib::Request& req, httplib::Response& res) {
+    if (content.Find(req.path)) return ServeContent(req, res);
+    const std::string file = req.path.substr(0, req.path.size() - kSignatureSuffix.size());
+    const std::string name = file.substr(file.rfind('/') + 1);
+    std::optional<std::string> signature;
+    if (file == kReleasePath && !release_signature.empty()) {
+      signature = release_signature;
+    } else if (signer && file.starts_with(kInstallerFolder) && !file.ends_with(kSignatureSuffix)) {
+      if (const auto item = content.Find(file)) {
+        signature =
+            item->on_disk() ? signer->SignFile(item->file_path, name) : signer->SignBytes(item->data, name);
+      }
+    }
+    if (!signature) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+    res.set_content(*signature, "text/plain; charset=utf-8");
   }
 
   void InstallRoutes() {
@@ -185,9 +214,9 @@ struct ClientService::Impl {
     // The game page reports the keys and focus changes it receives: the request log is the record.
     server.Get("/game/input", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server.Get(kReleaseConfigPath, [this](const httplib::Request& req, httplib::Response& res) {
-      if (const auto staged = content.Find(req.path)) return ServeItem(req, res, *staged, req.path);
+      if (const auto staged = content.Find(req.path)) return ServeItem(res, *staged, req.path);
       const std::string address =
-          options.release_file.empty() ? std::string() : "http://" + HostOf(req) + kReleasePath;
+          options.release_file.empty() ? std::string() : "http://" + OwnHost() + kReleasePath;
       res.set_content(UpdateConfigText(release_key, address), "text/html; charset=utf-8");
     });
     server.Get(kReleasePath, [this](const httplib::Request& req, httplib::Response& res) {
@@ -206,8 +235,10 @@ struct ClientService::Impl {
         res.status = 404;
         return;
       }
-      ServeItem(req, res, item, kNoticePath);
+      ServeItem(res, item, kNoticePath);
     });
+    server.Get(R"(.*\.minisig)",
+               [this](const httplib::Request& req, httplib::Response& res) { ServeSignature(req, res); });
     server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeContent(req, res); });
   }
 };
@@ -240,6 +271,18 @@ bool ClientService::Prepare(std::string* error) {
     impl_->release_key = *key;
   }
   if (impl_->options.release_key) impl_->release_key = *impl_->options.release_key;
+  if (!impl_->options.signing_key.empty()) {
+    impl_->signer = Signer::Load(impl_->options.signing_key, error);
+    if (!impl_->signer) return false;
+    if (!impl_->options.release_file.empty()) {
+      const auto signature = impl_->signer->SignFile(impl_->options.release_file, "ylcskelvo");
+      if (!signature) {
+        *error = "cannot sign the release " + impl_->options.release_file;
+        return false;
+      }
+      impl_->release_signature = *signature;
+    }
+  }
   impl_->InstallRoutes();
   // A port another service holds is refused, never shared (the library's default would share it).
   impl_->server.set_socket_options([](socket_t sock) {

@@ -1,6 +1,9 @@
 #include "request_log.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -46,7 +49,17 @@ std::string RequestJson(const LoggedRequest& request) {
 
 bool RequestLog::Open(const std::string& file) {
   if (file.empty()) return true;
-  file_.reset(std::fopen(file.c_str(), "a"));
+  // For this user alone: the record holds every address the launcher asked for, with its
+  // account names. Never written through a link planted where it goes.
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  // A record left by an earlier run keeps its content but not a wider mode.
+  if (fchmod(fd, 0600) != 0) {
+    close(fd);
+    return false;
+  }
+  file_.reset(fdopen(fd, "a"));
+  if (!file_) close(fd);
   return file_ != nullptr;
 }
 

@@ -15,6 +15,9 @@ const char* const kServiceUsage =
     "  --release-rate N    send the release at N bytes per second\n"
     "  --release-cut N     end the release's answer after N bytes (its length still says all)\n"
     "  --notice FILE       publish FILE as the notice text\n"
+    "  --signing-key FILE  sign the release and the installers with FILE, a minisign secret key\n"
+    "                      without password (minisign -G -W), and serve each signature at the\n"
+    "                      file's path with \".minisig\" appended\n"
     "  --missing PATH      answer PATH with 404 (may be repeated)\n";
 
 namespace {
@@ -80,6 +83,8 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
       }
     } else if (name == "--notice") {
       options.notice_file = value;
+    } else if (name == "--signing-key") {
+      options.signing_key = value;
     } else if (name == "--missing") {
       options.missing.push_back(value);
     } else {

@@ -18,6 +18,7 @@ struct ServiceOptions {
   std::uint64_t release_rate = 0;            // bytes per second the release is sent at (0: at once)
   std::optional<std::uint64_t> release_cut;  // the release's answer ends after this many bytes
   std::string notice_file;                   // served as the notice text
+  std::string signing_key;                   // a minisign secret key signing release and installers
   std::vector<std::string> missing;          // paths answered with 404
 };
 

@@ -22,9 +22,11 @@ cp -f "$build/program/ylcskelvo" "$install_folder/ylcskelvo.new"
 mv -f "$install_folder/ylcskelvo.new" "$install_folder/ylcskelvo"
 
 # The stand-in client service publishes this build as the current release (so no update is
-# offered) and records every request in out/service-requests.log.
+# offered), signs it and the game installers with the demo's key (out/release-key, made and pinned
+# by tools/build.sh) and records every request in out/service-requests.log.
 service_out="$root/out/service.out"
 "$build/service/ylcs_service" --port 0 --release "$build/program/ylcskelvo" \
+  --signing-key "$root/out/release-key/ylcskelvo.key" \
   --requests-log "$root/out/service-requests.log" >"$service_out" 2>&1 &
 service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT

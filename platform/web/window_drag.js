@@ -1,6 +1,7 @@
-// Injected into the program's HTML dialogs. A left press on the bare background of the page, of
-// a table cell or of a div (not on anything drawn inside them, and not on a picture button) drags
-// the window: the launcher is told where, in page coordinates, and starts the move.
+// Injected into the program's HTML dialogs, in the launcher's own script world (its message
+// handler lives there alone). A left press on the bare background of the page, of a table cell or
+// of a div (not on anything drawn inside them, and not on a picture button) drags the window: the
+// launcher is told where, in page coordinates, and starts the move.
 (function () {
   'use strict';
   const host = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ylcsHost;

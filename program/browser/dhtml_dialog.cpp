@@ -18,7 +18,9 @@ CDHtmDlgEx::~CDHtmDlgEx() {
 bool CDHtmDlgEx::OnInitDialog() {
   CDialog::OnInitDialog();
   WebViewCallbacks callbacks;
-  callbacks.navigation_rule = [this](const std::string& url) { return OnBeforeNavigate(url); };
+  callbacks.navigation_rule = [this](const std::string& url, bool from_portal) {
+    return OnBeforeNavigate(url, from_portal);
+  };
   callbacks.on_load_finished = [this](const std::string& uri) { OnNavigateComplete(uri); };
   callbacks.on_load_failed = [this](const std::string& uri) { OnNavigateError(uri); };
   callbacks.on_drag = [this](double x, double y) { OnDragRequest(x, y); };
@@ -41,7 +43,9 @@ void CDHtmDlgEx::OnSize(int width, int height) {
   if (web_) MoveChildWidget(web_->widget(), {0, 0, width, height});
 }
 
-NavigationVerdict CDHtmDlgEx::OnBeforeNavigate(const std::string& url) { return HostNavigationRule(url); }
+NavigationVerdict CDHtmDlgEx::OnBeforeNavigate(const std::string& url, bool) {
+  return HostNavigationRule(url);
+}
 
 void CDHtmDlgEx::OnNavigateComplete(const std::string&) {}
 

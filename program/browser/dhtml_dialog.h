@@ -30,8 +30,9 @@ class CDHtmDlgEx : public CDialog {
   // The page's forms take Enter.
   bool PassesEnterToFocus() const override { return true; }
 
-  // The host's rule: "app:" cancelled, "javascript" allowed. A derived window acts on its commands.
-  virtual NavigationVerdict OnBeforeNavigate(const std::string& url);
+  // The host's rule: "app:" cancelled, "javascript" allowed. A derived window acts on its commands,
+  // and only on those `from_portal` (the portal's own pages issued them).
+  virtual NavigationVerdict OnBeforeNavigate(const std::string& url, bool from_portal);
   virtual void OnNavigateComplete(const std::string& uri);
   // The page could not be loaded; no error page shows in its place.
   virtual void OnNavigateError(const std::string& uri);

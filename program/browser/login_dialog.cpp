@@ -27,15 +27,7 @@ constexpr int kOwnerWatchTimerId = 2;
 constexpr unsigned kOwnerWatchMs = 800;
 constexpr guint kReshapeDelayMs = 300;
 
-DialogTemplate LoginTemplate() {
-  DialogTemplate t;
-  t.id = 157;
-  t.cx = 586;
-  t.cy = 407;
-  t.font_points = 8;
-  t.style = WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS;
-  return t;
-}
+DialogTemplate LoginTemplate() { return {.id = 157, .cx = 586, .cy = 407}; }
 
 DialogTemplate BackgroundTemplate() {
   DialogTemplate t = LoginTemplate();
@@ -160,8 +152,14 @@ void CLoginDlg::OnDragRequest(double x, double y) {
   background_.DragFrom(on_page.x + kLoginPageOffset.x, on_page.y + kLoginPageOffset.y);
 }
 
-NavigationVerdict CLoginDlg::OnBeforeNavigate(const std::string& url) {
+NavigationVerdict CLoginDlg::OnBeforeNavigate(const std::string& url, bool from_portal) {
   LoginCommand command = ParseLoginCommand(url);
+  // A command from a page of another host (a frame inside the portal's page, or a page the login
+  // was sent on to) is cancelled like an unknown one: it carries nothing out.
+  if (command.kind != LoginCommandKind::NotACommand && !from_portal) {
+    TraceStep("login command from another host dropped");
+    return NavigationVerdict::Cancel;
+  }
   switch (command.kind) {
     case LoginCommandKind::NotACommand: return NavigationVerdict::BrowserDecides;
     case LoginCommandKind::LoadGame:

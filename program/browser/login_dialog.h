@@ -46,7 +46,7 @@ class CLoginDlg : public CDHtmDlgEx {
   bool OnInitDialog() override;
   bool PreTranslateMessage(const Msg& msg) override;
   void OnSize(int width, int height) override;
-  NavigationVerdict OnBeforeNavigate(const std::string& url) override;
+  NavigationVerdict OnBeforeNavigate(const std::string& url, bool from_portal) override;
   void OnNavigateComplete(const std::string& uri) override;
   void OnNavigateError(const std::string& uri) override;
   void OnDragRequest(double x, double y) override;

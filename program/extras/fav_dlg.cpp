@@ -40,23 +40,22 @@ namespace {}  // namespace
 
 const DialogTemplate& FavDlgTemplate() {
   static const DialogTemplate kTemplate{
-      159,
-      0,
-      0,
-      316,
-      97,
-      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
-      0,
-      9,
-      "添加收藏",
-      {
-          {kIconId, ControlKind::Static, "", 22, 9, 21, 20},
-          {-1, ControlKind::Static, "将该游戏添加到本地收藏夹，可通过IE直接打开游戏页", 56, 15, 250, 10},
-          {-1, ControlKind::Static, "收藏名称：", 56, 42, 46, 10},
-          {kNameEditId, ControlKind::Edit, "", 102, 40, 200, 14},
-          {IDOK, ControlKind::Button, "收藏", 196, 72, 50, 14},
-          {IDCANCEL, ControlKind::Button, "取消", 252, 72, 50, 14},
-      }};
+      .id = 159,
+      .cx = 316,
+      .cy = 97,
+      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
+      .font_points = 9,
+      .caption = "添加收藏",
+      .controls =
+          {
+              {kIconId, ControlKind::Static, "", 22, 9, 21, 20},
+              {-1, ControlKind::Static, "将该游戏添加到本地收藏夹，可通过IE直接打开游戏页", 56, 15, 250, 10},
+              {-1, ControlKind::Static, "收藏名称：", 56, 42, 46, 10},
+              {kNameEditId, ControlKind::Edit, "", 102, 40, 200, 14},
+              {IDOK, ControlKind::Button, "收藏", 196, 72, 50, 14},
+              {IDCANCEL, ControlKind::Button, "取消", 252, 72, 50, 14},
+          },
+  };
   return kTemplate;
 }
 

@@ -1,4 +1,3 @@
 target_sources(ylcs_program PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fav_dlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sound_muting.cpp
 )

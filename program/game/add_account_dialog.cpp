@@ -10,18 +10,17 @@ constexpr const char* kQuestion =
     "在当前窗口新增标签页？\r\n点击\"是\"，在当前窗口登录(支持3个标签页)；\r\n点击\"否\"，在新窗口中登录。";
 
 DialogTemplate MakeTemplate() {
-  DialogTemplate t;
-  t.id = 161;
-  t.cx = 189;
-  t.cy = 92;
-  t.font_points = 8;
-  t.style = WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS;
-  t.controls = {
-      {1, ControlKind::Button, "是", 95, 71, 42, 14},
-      {2, ControlKind::Button, "否", 141, 71, 42, 14},
-      {1023, ControlKind::Static, kQuestion, 14, 31, 160, 30},
+  return {
+      .id = 161,
+      .cx = 189,
+      .cy = 92,
+      .controls =
+          {
+              {1, ControlKind::Button, "是", 95, 71, 42, 14},
+              {2, ControlKind::Button, "否", 141, 71, 42, 14},
+              {1023, ControlKind::Static, kQuestion, 14, 31, 160, 30},
+          },
   };
-  return t;
 }
 
 }  // namespace
@@ -47,7 +46,7 @@ bool CAddAccDlg::OnInitDialog() {
   m_nBtnRightMargin = 5;
   m_nBtnTop = 1;
   m_nBtnSpacing = 0;
-  SetSkin({}, LoadSkinImage(162), true, false);
+  SetSkin({.background = LoadSkinImage(162), .resize_to_background = true});
   button_strip_ = LoadSkinImage(133);
   m_btnYes.SetImage(button_strip_, true);
   m_btnNo.SetImage(button_strip_, true);

@@ -27,7 +27,9 @@ CGmWndView::CGmWndView(bool game_list, std::uint32_t owner, Events events, WebKi
 
 WebViewCallbacks CGmWndView::ViewCallbacks() {
   WebViewCallbacks callbacks;
-  callbacks.navigation_rule = [this](const std::string& url) { return OnBeforeNavigate(url); };
+  callbacks.navigation_rule = [this](const std::string& url, bool from_portal) {
+    return OnBeforeNavigate(url, from_portal);
+  };
   callbacks.on_load_finished = [this](const std::string& uri) { OnNavigateComplete(uri); };
   callbacks.on_title_changed = [this](const std::string& title) { OnTitleChange(title); };
   callbacks.on_web_process_gone = [this] { OnPageLost(); };
@@ -66,11 +68,12 @@ void CGmWndView::OnPageLost() {
   events_.page_lost();
 }
 
-NavigationVerdict CGmWndView::OnBeforeNavigate(const std::string& url) {
+NavigationVerdict CGmWndView::OnBeforeNavigate(const std::string& url, bool from_portal) {
   const EnterGameCommand command = ParseEnterGameCommand(url, GetServerConfig().gamehall_url);
   if (!command.recognized) return NavigationVerdict::BrowserDecides;
-  // A command without a launcher name names nothing to start or to download.
-  if (command.launcher.empty() || pending_) return NavigationVerdict::Cancel;
+  // A command without a launcher name names nothing to start or to download; one from a page of
+  // another host (an advertisement's frame, a site the game tab was sent to) starts nothing.
+  if (command.launcher.empty() || pending_ || !from_portal) return NavigationVerdict::Cancel;
   pending_ = command;
   RunWhenIdle(run_pending_, [this] {
     EnterGame(*pending_);

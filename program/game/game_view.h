@@ -37,7 +37,7 @@ class CGmWndView {
   WebView& web() { return web_; }
 
  private:
-  NavigationVerdict OnBeforeNavigate(const std::string& url);
+  NavigationVerdict OnBeforeNavigate(const std::string& url, bool from_portal);
   void EnterGame(const EnterGameCommand& command);
 
   WebViewCallbacks ViewCallbacks();

@@ -6,7 +6,6 @@
 #include "platform/server_config.h"
 #include "program/app/settings.h"
 #include "program/extras/favorites_opener.h"
-#include "program/extras/sound_muting.h"
 #include "program/game/cache_cleanup.h"
 #include "rules/app/window_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
@@ -213,8 +212,7 @@ void CMainFrame::OnMessage(const WindowMessage& m) {
 
 void CMainFrame::OnSetMute(std::uint32_t wparam) {
   // The main window repeats its flag every 400 ms: only the first message and a change count.
-  if (mute_filter_.ShouldApply(static_cast<std::intptr_t>(wparam)))
-    SetSoundMuted(view_->web().view(), wparam != 0);
+  if (mute_filter_.ShouldApply(static_cast<std::intptr_t>(wparam))) view_->web().SetMuted(wparam != 0);
 }
 
 std::unique_ptr<CMainFrame> CreateGameFrame(const GameFrameStart& start,

@@ -36,11 +36,7 @@ void AddGroup(std::vector<ControlTemplate>& controls, int top, int group, const 
 }
 
 DialogTemplate MakeTemplate() {
-  DialogTemplate t;
-  t.id = 158;
-  t.cx = 206;
-  t.cy = 233;
-  t.style = WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS;
+  DialogTemplate t{.id = 158, .cx = 206, .cy = 233};
   AddGroup(t.controls, 24, kBossGroup, "老板键设置", kBossPrompt, "请输入老板键", kBossEdit, kBossExample,
            "例如: Ctrl + X");
   AddGroup(t.controls, 84, kSwitchGroup, "窗口切换键设置", kSwitchPrompt, "请输入窗口切换键", kSwitchEdit,
@@ -96,7 +92,7 @@ bool CSettingDlg::OnInitDialog() {
   UseTightCaption();
   SetTitle("设置");
   close_strip_ = LoadSkinImage(132);
-  SetSkin(close_strip_, LoadSkinImage(131), false, true);
+  SetSkin({.close = close_strip_, .background = LoadSkinImage(131), .stretch_background = true});
 
   button_strip_ = LoadSkinImage(133);
   m_btnOk.SetImage(button_strip_, false);

@@ -18,6 +18,7 @@
 #include "platform/popup_menu.h"
 #include "platform/skin_image.h"
 #include "platform/step_trace.h"
+#include "platform/window_client.h"
 #include "program/app/kestrun3_app.h"
 #include "program/app/settings.h"
 #include "program/game/add_account_dialog.h"
@@ -55,22 +56,23 @@ constexpr const char* kBossShortcut = "boss-key";
 constexpr const char* kSoundShortcut = "sound-key";
 
 DialogTemplate MakeTemplate() {
-  DialogTemplate t;
-  t.id = 102;
-  t.cx = 389;
-  t.cy = 246;
-  t.font_points = 9;
-  t.style = WS_POPUP | WS_VISIBLE | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS;
-  t.ex_style = WS_EX_APPWINDOW;
-  t.caption = kMessageTitle;
-  t.controls = {
-      {kHideButtonId, ControlKind::Button, "", 300, 0, 18, 18},
-      {kSoundButtonId, ControlKind::Button, "", 280, 0, 18, 18},
-      {kSystemButtonId, ControlKind::Button, "系统", 250, 0, 29, 18},
-      {kUnusedButtonId, ControlKind::Button, "", 0, 0, 10, 10, WS_CHILD},
-      {kAddAccountLinkId, ControlKind::Static, "登录其他账号", 180, 4, 61, 10},
+  return {
+      .id = 102,
+      .cx = 389,
+      .cy = 246,
+      .style = WS_POPUP | WS_VISIBLE | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
+      .ex_style = WS_EX_APPWINDOW,
+      .font_points = 9,
+      .caption = kMessageTitle,
+      .controls =
+          {
+              {kHideButtonId, ControlKind::Button, "", 300, 0, 18, 18},
+              {kSoundButtonId, ControlKind::Button, "", 280, 0, 18, 18},
+              {kSystemButtonId, ControlKind::Button, "系统", 250, 0, 29, 18},
+              {kUnusedButtonId, ControlKind::Button, "", 0, 0, 10, 10, WS_CHILD},
+              {kAddAccountLinkId, ControlKind::Static, "登录其他账号", 180, 4, 61, 10},
+          },
   };
-  return t;
 }
 
 // The program that runs a login child: this program, unless a test names a stand-in.
@@ -117,8 +119,12 @@ bool CKestrun3Dlg::OnInitDialog() {
   UseTightCaption();
   close_strip_ = LoadSkinImage(132);
   minimize_strip_ = LoadSkinImage(136);
-  SetSkin(close_strip_, LoadSkinImage(134), false, true, minimize_strip_, LoadSkinImage(135),
-          LoadSkinImage(137));
+  SetSkin({.close = close_strip_,
+           .background = LoadSkinImage(134),
+           .stretch_background = true,
+           .minimize = minimize_strip_,
+           .maximize = LoadSkinImage(135),
+           .restore = LoadSkinImage(137)});
   m_bResizable = true;
   // Out of sight until the first game frame arrives.
   MoveWindow({0, 0, 1, 1});
@@ -157,11 +163,12 @@ void CKestrun3Dlg::OnWindowMessage(const WindowMessage& m) {
     OnGameFrameReady(m.wparam, m.lparam != 0, m.sender_pid);
     return;
   }
+  if (!IsMessageFromPeers(m.message)) return;
   // A login given up will never bring its frame: its caption is free again.
   if (m.message == WM_SYSCOMMAND && m.wparam == SC_CLOSE && m.lparam == kSynthesizedMarker) {
     tabs_.tabs().DropPending(m.sender_pid);
   }
-  // Everything else takes the way of a posted message: pre-translation, then the window.
+  // The rest takes the way of a posted message: pre-translation, then the window.
   PostMessage(m.message, m.wparam, m.lparam);
 }
 
@@ -176,6 +183,10 @@ bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
 void CKestrun3Dlg::OnGameFrameReady(WindowId frame, bool hall, pid_t child) {
   // Only a frame of the process that announces it: its receiver's mark names that process.
   if (child == 0 || child == getpid() || ProgramWindowProcess(frame) != child) return;
+  // The mark and the pid are the sender's word. The X server's record of the window's client
+  // must name the same process, of this user, running the program the logins run: no other
+  // client of the display gets a window of its own into the tabs.
+  if (WindowClientProcess(frame) != child || !ProcessRunsFile(child, LoginChildProgram())) return;
   Apply(tabs_.FrameReady(frame, hall, child));
   if (!notice_timer_started_) SetTimer(kNoticeTimerId, kNoticeDelayMs);
   notice_timer_started_ = true;

@@ -1,5 +1,6 @@
 #include "program/net/down_game_dlg.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
+#include "program/net/release_trust.h"
+#include "rules/browser/app_commands.h"
 
 namespace ylcs {
 
@@ -35,31 +38,62 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-// The installer runs in a shell that deletes it once it has ended: a script installer is read
-// while it runs, so the file must stay until then.
-void StartInstallerThenDelete(const std::string& path) {
-  chmod(path.c_str(), 0755);
-  StartDetached({"/bin/sh", "-c", "\"$0\"; rm -f -- \"$0\"", path});
+// The installer's address from the game's configuration, fetched into a folder made for it alone
+// (mode 0700) and removed with it: a file of the program's folder named after the game would
+// overwrite and delete whatever the program keeps under that name ("statistic" named the settings
+// file). False when the configuration could not be had.
+bool FetchInstallerAddress(const std::string& url, TransferHandles& handles, std::string& address) {
+  std::string folder = TempFolder() + "/ylcs-game-config-XXXXXX";
+  if (!MakeFolders(TempFolder()) || g_mkdtemp_full(folder.data(), 0700) == nullptr) return false;
+  const std::string file = folder + "/config.ini";
+  FileFetch fetch;
+  fetch.chunk_size = kChunkSize;
+  fetch.handles = &handles;
+  const bool fetched = HttpGetFile(url, file, fetch);
+  if (fetched) address = ReadIniValue(file, "VerKey", "UpdAddr", "", kAddressBufferChars);
+  unlink(file.c_str());
+  rmdir(folder.c_str());
+  return fetched;
+}
+
+// The installer's own folder in the temporary folder, for this user alone (mode 0700): nobody else
+// can put a file or a link where it is written, or change it between its check and its start.
+// Empty when it could not be made.
+std::string MakeInstallerFolder() {
+  std::string folder = TempFolder() + "/ylcs-installer-XXXXXX";
+  if (!mkdtemp(folder.data())) return {};
+  return folder;
+}
+
+void RemoveInstaller(const std::string& path, const std::string& folder) {
+  unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
+// The installer runs in a shell that removes it with its folder once it has ended: a script
+// installer is read while it runs, so the file must stay until then.
+void StartInstallerThenDelete(const std::string& path, const std::string& folder) {
+  chmod(path.c_str(), 0700);
+  if (!StartDetached({"/bin/sh", "-c", "\"$0\"; rm -rf -- \"$1\"", path, folder}))
+    RemoveInstaller(path, folder);
 }
 
 }  // namespace
 
 const DialogTemplate& DownGameDlgTemplate() {
-  static const DialogTemplate kTemplate{163,
-                                        0,
-                                        0,
-                                        278,
-                                        85,
-                                        WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
-                                        0,
-                                        8,
-                                        "",
-                                        {{IDOK, ControlKind::Button, "确定", 172, 62, 50, 14},
-                                         {IDCANCEL, ControlKind::Button, "取消", 222, 62, 50, 14},
-                                         // Wide enough for "已加载  100%" in the label's
-                                         // 16-pixel font, with room for a wider face.
-                                         {kLabelId, ControlKind::Static, "已加载 %100", 110, 28, 72, 10},
-                                         {kProgressId, ControlKind::Progress, "", 10, 41, 258, 12}}};
+  static const DialogTemplate kTemplate{
+      .id = 163,
+      .cx = 278,
+      .cy = 85,
+      .controls =
+          {
+              {IDOK, ControlKind::Button, "确定", 172, 62, 50, 14},
+              {IDCANCEL, ControlKind::Button, "取消", 222, 62, 50, 14},
+              // Wide enough for "已加载  100%" in the label's 16-pixel font, with room for a wider face.
+              {kLabelId, ControlKind::Static, "已加载 %100", 110, 28, 72, 10},
+              {kProgressId, ControlKind::Progress, "", 10, 41, 258, 12},
+          },
+  };
   return kTemplate;
 }
 
@@ -88,11 +122,13 @@ bool CDownGameDlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
   UseTightCaption();
   SetTitle("游戏下载中...");
-  SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
+  SetSkin({.close = LoadSkinImage(132), .background = LoadSkinImage(131), .stretch_background = true});
   if (game_code_.empty()) return true;
 
   config_url_ = ReplaceAll(GetServerConfig().ServiceUrl(kUpdateConfigPath), "YlcsKelvo", game_code_);
-  installer_path_ = TempFolder() + "/" + game_code_ + ".exe";
+  installer_folder_ = MakeInstallerFolder();
+  if (!installer_folder_.empty() && IsGameCode(game_code_))
+    installer_path_ = installer_folder_ + "/" + game_code_ + ".exe";
   worker_ = std::thread([this, poster = GetPoster()] { Download(poster); });
 
   m_btnOk.EnableWindow(false);
@@ -111,32 +147,34 @@ bool CDownGameDlg::OnInitDialog() {
 }
 
 void CDownGameDlg::Download(const WindowPoster& poster) {
-  // The configuration is the update configuration's file with the game code in its name.
-  const std::string config_file = ProgramFolder() + game_code_ + ".ini";
-  FileFetch config_fetch;
-  config_fetch.chunk_size = kChunkSize;
-  config_fetch.handles = &handles_;
-  if (!HttpGetFile(config_url_, config_file, config_fetch)) {
+  // The configuration is the update configuration's file with the game code in its name. A code
+  // that could name anything but a game (a path, a query, a dot) is refused before anything is
+  // fetched, as a configuration that cannot be had.
+  std::string address;
+  if (!IsGameCode(game_code_) || !FetchInstallerAddress(config_url_, handles_, address)) {
+    rmdir(installer_folder_.c_str());
     poster.Post(WM_DOWNLOAD_CONFIG_FAILED);
     return;
   }
-  const std::string address = ReadIniValue(config_file, "VerKey", "UpdAddr", "", kAddressBufferChars);
-  unlink(config_file.c_str());
 
   FileFetch fetch;
   fetch.chunk_size = kChunkSize;
   fetch.url_check = UrlCheck::PortalHostsOnly;
   fetch.handles = &handles_;
+  fetch.create_new = true;
   fetch.progress = [&poster](int percent) {
     poster.Post(WM_DOWNLOAD_PERCENT, static_cast<std::uintptr_t>(percent));
   };
-  const bool complete = !address.empty() && HttpGetFile(address, installer_path_, fetch);
-  if (complete) {
-    StartInstallerThenDelete(installer_path_);
+  const bool complete =
+      !address.empty() && !installer_path_.empty() && HttpGetFile(address, installer_path_, fetch);
+  // Only an installer signed with the pinned release key is run; any other is a failed download.
+  const bool trusted = complete && AcceptInstaller(address, installer_path_, &handles_);
+  if (trusted) {
+    StartInstallerThenDelete(installer_path_, installer_folder_);
   } else {
-    unlink(installer_path_.c_str());
+    RemoveInstaller(installer_path_, installer_folder_);
   }
-  poster.Post(WM_DOWNLOAD_DONE, complete ? 1 : 0);
+  poster.Post(WM_DOWNLOAD_DONE, trusted ? 1 : 0);
 }
 
 std::intptr_t CDownGameDlg::WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {

@@ -1,5 +1,7 @@
 #pragma once
-// CDownGameDlg: downloads the installer of another game client of the maker's and starts it.
+// CDownGameDlg: downloads the installer of another game client of the maker's and starts it, when
+// its signature holds under the pinned release key (platform/signature_check.h); it is written into
+// a folder made for it alone and removed with that folder.
 // The installer's address comes from the game's configuration file on the client service; a
 // worker fetches both and reports to the dialog through its poster, so the window only changes on
 // the UI thread. Cancel and the close box stop the transfer and wait for the worker; Escape never
@@ -26,7 +28,8 @@ class CDownGameDlg : public CDlgEx {
   CDownGameDlg(std::string game_code, CWnd* parent);
   ~CDownGameDlg() override;
 
-  // The installer's path: the temporary folder, then the game code and ".exe".
+  // The installer's path: a folder of its own in the temporary folder, then the game code and
+  // ".exe" (empty when the folder could not be made).
   const std::string& installer_path() const { return installer_path_; }
 
  protected:
@@ -45,6 +48,7 @@ class CDownGameDlg : public CDlgEx {
 
   std::string game_code_;
   std::string config_url_;
+  std::string installer_folder_;
   std::string installer_path_;
   TransferHandles handles_;
   std::thread worker_;

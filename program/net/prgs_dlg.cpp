@@ -14,11 +14,12 @@ constexpr unsigned WM_DOWNLOAD_DONE = WM_USER + 0x111;      // wparam 1: the who
 
 constexpr std::size_t kChunkBytes = 512;
 
-const DialogTemplate kPrgsTemplate{156, 0,
-                                   0,   281,
-                                   71,  WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
-                                   0,   8,
-                                   "",  {{kProgressId, ControlKind::Progress, "", 11, 36, 258, 12}}};
+const DialogTemplate kPrgsTemplate{
+    .id = 156,
+    .cx = 281,
+    .cy = 71,
+    .controls = {{kProgressId, ControlKind::Progress, "", 11, 36, 258, 12}},
+};
 
 }  // namespace
 
@@ -32,7 +33,7 @@ bool CPrgsDlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
   UseTightCaption();
   SetTitle("版本更新中...");
-  SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
+  SetSkin({.close = LoadSkinImage(132), .background = LoadSkinImage(131), .stretch_background = true});
   CenterOnScreen();
   KeepPlacement();
   SetTopMost(true);

@@ -10,6 +10,7 @@
 #include "program/app/kestrun3_app.h"
 #include "program/app/settings.h"
 #include "program/net/prgs_dlg.h"
+#include "program/net/release_trust.h"
 #include "program/net/self_replace.h"
 #include "program/net/version_key.h"
 #include "program/ui/message_box.h"
@@ -70,7 +71,16 @@ bool ReplaceExecutable(CKestrun3App&) {
     std::remove(downloaded.c_str());
     return false;
   }
-  return SwapInProgram(downloaded, ProgramPath(), offered.key);
+  // Only a release signed with the pinned key, later than the one installed, goes in; the
+  // published key is then still checked against the file, as before.
+  const auto release_time = AcceptRelease(offered.address, downloaded);
+  if (!release_time) {
+    std::remove(downloaded.c_str());
+    return false;
+  }
+  if (!SwapInProgram(downloaded, ProgramPath(), offered.key)) return false;
+  RecordInstalledReleaseTime(*release_time);
+  return true;
 }
 
 bool RunForcedUpdateCheck(std::uint32_t owner) {

@@ -5,7 +5,9 @@
 // publishes in its update configuration; the configuration also names the address of the new
 // program, which this process keeps for the download that follows (the `/update` start fetches
 // it only for that). The download runs under the progress dialog; the file is accepted only when
-// its digest is the published release's, and then takes the program's place in one atomic step.
+// its signature holds under the pinned release key, it was signed later than the release last
+// installed, and its digest is the published release's; it then takes the program's place in one
+// atomic step.
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +36,8 @@ UpdateCheck CheckUpdateOffer();
 // Fetches the update configuration and tells whether another version is offered. The daily form
 // (forced = false) asks nothing outside the roles and days it is due for.
 bool CheckForUpdate(CKestrun3App& app, bool forced);
-// Downloads the offered executable and swaps it in; true when the program file was replaced.
+// Downloads the offered executable and swaps it in; true when the program file was replaced (the
+// release's signed time is then stored beside the update date).
 bool ReplaceExecutable(CKestrun3App& app);
 
 // The update item of the system menu: a check whatever the day. True when another version is

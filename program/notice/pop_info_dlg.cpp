@@ -71,19 +71,19 @@ void Place(CStaticEx& label, const Rect& rect) {
 }  // namespace
 
 const DialogTemplate& PopInfoDlgTemplate() {
-  static const DialogTemplate kTemplate{160,
-                                        0,
-                                        0,
-                                        167,
-                                        124,
-                                        WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
-                                        WS_EX_TOOLWINDOW,
-                                        8,
-                                        "",
-                                        {{kPictureId, ControlKind::Static, "Pic", 10, 44, 50, 52},
-                                         {kTitleId, ControlKind::Static, "Title", 67, 31, 87, 10},
-                                         {kContentId, ControlKind::Static, "Content", 67, 44, 89, 10},
-                                         {kLinkId, ControlKind::Static, "详细>>", 130, 109, 28, 8}}};
+  static const DialogTemplate kTemplate{
+      .id = 160,
+      .cx = 167,
+      .cy = 124,
+      .ex_style = WS_EX_TOOLWINDOW,
+      .controls =
+          {
+              {kPictureId, ControlKind::Static, "Pic", 10, 44, 50, 52},
+              {kTitleId, ControlKind::Static, "Title", 67, 31, 87, 10},
+              {kContentId, ControlKind::Static, "Content", 67, 44, 89, 10},
+              {kLinkId, ControlKind::Static, "详细>>", 130, 109, 28, 8},
+          },
+  };
   return kTemplate;
 }
 
@@ -141,7 +141,7 @@ void CPopInfoDlg::ApplyLayout() {
     m_nBtnRightMargin = 0;
     m_nBtnTop = 1;
     close_image_ = LoadSkinImage(145);
-    SetSkin(close_image_, LoadSkinImage(146), true, false);
+    SetSkin({.close = close_image_, .background = LoadSkinImage(146), .resize_to_background = true});
     // The see-through parts of the background (the key colour) are cut out of the window.
     if (GdkWindow* window = widget() ? gtk_widget_get_window(widget()) : nullptr) {
       const CairoRegionPtr shape = RegionFromAlpha(m_bmpBackground.surface(), 1);
@@ -152,7 +152,9 @@ void CPopInfoDlg::ApplyLayout() {
     m_nBtnRightMargin = 3;
     m_nBtnTop = 3;
     close_image_ = LoadSkinImage(144);
-    SetSkin(close_image_, LoadSkinImage(layout_ == NoticeLayout::PictureAndText ? 143 : 147), true, false);
+    SetSkin({.close = close_image_,
+             .background = LoadSkinImage(layout_ == NoticeLayout::PictureAndText ? 143 : 147),
+             .resize_to_background = true});
   }
   const Rect client = GetClientRect();
   const NoticeLabelPlaces places = PlaceNoticeLabels(layout_, client.width(), client.height());

@@ -1,6 +1,7 @@
 #pragma once
-// The dialog layer: every window of the program is a CDialog (or derives from CDlgEx, the skinned
-// dialog, dlg_ex.h). It stands where the class library's dialog stood, on GTK 3.
+// The dialog layer: every top-level window of the program but the game frame is a CDialog (or
+// derives from CDlgEx, the skinned dialog, dlg_ex.h). It stands where the class library's dialog
+// stood, on GTK 3.
 //
 // Writing a window
 // ----------------
@@ -12,7 +13,8 @@
 //     bool OnInitDialog() override {
 //       CDlgEx::OnInitDialog();             // always first
 //       SetTitle("设置");
-//       SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
+//       SetSkin({.close = LoadSkinImage(132), .background = LoadSkinImage(131),
+//                .stretch_background = true});
 //       return true;
 //     }
 //     bool OnCommand(int id, unsigned code) override {
@@ -103,8 +105,9 @@ struct DialogTemplate {
   std::uint32_t style = WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS;
   std::uint32_t ex_style = 0;  // WS_EX_LAYERED: a window with per-pixel alpha (PaintLayeredImage)
   int font_points = 8;         // the dialog font ("MS Shell Dlg" stands for the UI font list)
-  std::string caption;
-  std::vector<ControlTemplate> controls;
+  // Initialised here so that a designated initialiser may leave them out without a warning.
+  std::string caption{};
+  std::vector<ControlTemplate> controls{};
 };
 
 // A message as the message loop hands it to PreTranslateMessage.

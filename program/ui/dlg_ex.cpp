@@ -29,12 +29,13 @@ bool CDlgEx::OnInitDialog() {
   return true;
 }
 
-bool CDlgEx::SetSkin(const SkinImage& close, SkinImage background, bool resize_to_background,
-                     bool stretch_background, const SkinImage& minimize, SkinImage maximize,
-                     SkinImage restore) {
-  m_bStretchBackground = stretch_background;
-  m_bmpBackground = std::move(background);
-  if (resize_to_background && m_bmpBackground)
+bool CDlgEx::SetSkin(DialogSkin skin) {
+  const SkinImage& close = skin.close;
+  const SkinImage& minimize = skin.minimize;
+  SkinImage& maximize = skin.maximize;
+  m_bStretchBackground = skin.stretch_background;
+  m_bmpBackground = std::move(skin.background);
+  if (skin.resize_to_background && m_bmpBackground)
     SetWindowSize(m_bmpBackground.width(), m_bmpBackground.height());
   BuildCornerRegion(*this);
 
@@ -55,7 +56,7 @@ bool CDlgEx::SetSkin(const SkinImage& close, SkinImage background, bool resize_t
     CreateCaptionButton(places.maximize, m_btnMax, maximize, kCaptionMaximizeId);
     m_btnMax.SetTooltip(kTipMaximize);
     m_bmpMaximize = std::move(maximize);
-    m_bmpRestore = std::move(restore);
+    m_bmpRestore = std::move(skin.restore);
   }
   if (minimize) {
     CreateCaptionButton(places.minimize, m_btnMin, minimize, kCaptionMinimizeId);

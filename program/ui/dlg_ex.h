@@ -13,7 +13,7 @@
 // tight caption), then calls SetTitle and SetSkin:
 //   UseTightCaption();
 //   SetTitle("版本更新中...");
-//   SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
+//   SetSkin({.close = LoadSkinImage(132), .background = LoadSkinImage(131), .stretch_background = true});
 //
 // The close and minimise buttons post WM_SYSCOMMAND (SC_CLOSE, SC_MINIMIZE) to the window, so the
 // command passes PreTranslateMessage before it becomes WM_CLOSE -> OnClose -> OnCancel.
@@ -30,17 +30,25 @@ inline constexpr int kCaptionCloseId = 50000;
 inline constexpr int kCaptionMinimizeId = 50001;
 inline constexpr int kCaptionMaximizeId = 50002;
 
+// A skinned dialog's pictures. Any caption button strip may be empty: that button is not made.
+// The images share their pixels with whoever else holds them (buttons, the caller).
+struct DialogSkin {
+  SkinImage close{};
+  SkinImage background{};
+  bool resize_to_background = false;  // the window takes the background's size
+  bool stretch_background = false;    // stretched as a 9-grid over the window, else at its size
+  SkinImage minimize{};
+  SkinImage maximize{};
+  SkinImage restore{};  // shown on the maximise button while the window is maximised
+};
+
 class CDlgEx : public CDialog {
  public:
   CDlgEx(DialogTemplate dialog_template, CWnd* parent);
   ~CDlgEx() override;
 
-  // Skin and caption buttons. Any strip may be empty: that button is not made. The close and
-  // minimise strips stay the caller's (the buttons keep references); the background and the
-  // maximise and restore strips are the dialog's. Calling it again replaces skin and buttons.
-  bool SetSkin(const SkinImage& close, SkinImage background, bool resize_to_background,
-               bool stretch_background, const SkinImage& minimize = {}, SkinImage maximize = {},
-               SkinImage restore = {});
+  // Skin and caption buttons. Calling it again replaces skin and buttons.
+  bool SetSkin(DialogSkin skin);
   // Sets the window text and repaints the title.
   void SetTitle(const std::string& title);
   // The caption of most of the program's windows: 30 pixels high, a 4-pixel border, the caption

@@ -19,8 +19,7 @@ std::string_view WithoutCarriageReturn(std::string_view line) {
 }  // namespace
 
 const DialogTemplate& MessageBoxTemplate() {
-  static const DialogTemplate kTemplate{130, 0, 0,  187, 94, WS_POPUP | WS_SYSMENU | DS_SETFONT | DS_FIXEDSYS,
-                                        0,   8, "", {}};
+  static const DialogTemplate kTemplate{.id = 130, .cx = 187, .cy = 94};
   return kTemplate;
 }
 
@@ -41,7 +40,7 @@ void CMessageBox::Setup(int type, const std::string& text, const std::string& ti
 bool CMessageBox::OnInitDialog() {
   CDlgEx::OnInitDialog();
   UseTightCaption();
-  SetSkin(m_hCloseImage, m_hBackground, false, true);
+  SetSkin({.close = m_hCloseImage, .background = m_hBackground, .stretch_background = true});
   SetTitle(m_strTitle);
   m_nLines = CountMessageLines(m_strText);
 

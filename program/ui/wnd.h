@@ -1,5 +1,6 @@
 #pragma once
-// CWnd: the base of every window of the program, top-level dialogs and controls alike.
+// CWnd: the base of the program's skinned windows, top-level dialogs and controls alike (the
+// game frame of a tab process is a plain GTK plug of its own, game/main_frame.h).
 //
 // A CWnd wraps one GTK widget: a top-level GtkWindow for dialogs (see dialog.h), a widget inside
 // its parent dialog's canvas for controls. It keeps the traditional window model on top of GTK:

@@ -63,9 +63,10 @@ std::string SelfDeleteScriptText(const SelfDeleteJob& job) {
       "done\n";
   if (job.remove_folder) {
     const std::string folder = ShellQuoted(job.folder);
-    // The files the folder holds now (what the uninstall wrote there meanwhile), then the folder.
-    text += "find " + folder + " -mindepth 1 -maxdepth 1 ! -type d -exec rm -f {} +\n";
-    text += "rmdir " + folder + "\n";
+    // The program was the one file counted; the uninstall itself wrote the settings file since.
+    // Whatever else appeared after the count is not ours to delete: the folder then stays.
+    text += "rm -f " + ShellQuoted(job.folder + "/" + std::string(kSettingsFileName)) + "\n";
+    text += "rmdir " + folder + " 2>/dev/null\n";
   }
   text += "rm -f " + ShellQuoted(job.script) + "\n";
   return text;

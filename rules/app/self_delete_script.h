@@ -3,11 +3,14 @@
 // its own file away at the right moment, so a shell script in the temporary folder waits for the
 // process to end and then until no process runs the program file any more (other main windows,
 // tabs), deletes the program file, removes the program's folder too when the program was its
-// only file, and deletes itself last.
+// only file (with the settings file the uninstall wrote there, and nothing that appeared
+// otherwise), and deletes itself last.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "rules/app/settings_values.h"
 
 namespace ylcs {
 

@@ -101,4 +101,17 @@ bool IsUpdateCheckDue(bool key_readable, const std::optional<std::vector<std::ui
   return true;
 }
 
+std::array<std::uint8_t, 8> EncodeReleaseTime(std::uint64_t seconds) {
+  std::array<std::uint8_t, 8> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(seconds >> (8 * i));
+  return bytes;
+}
+
+std::optional<std::uint64_t> DecodeReleaseTime(const std::optional<std::vector<std::uint8_t>>& bytes) {
+  if (!bytes || bytes->size() != 8) return std::nullopt;
+  std::uint64_t seconds = 0;
+  for (std::size_t i = 0; i < 8; ++i) seconds |= static_cast<std::uint64_t>((*bytes)[i]) << (8 * i);
+  return seconds;
+}
+
 }  // namespace ylcs

@@ -1,6 +1,7 @@
 #pragma once
 // The two registry values that decide when the daily update check may run: the date of the last
-// successful update ("UpdTime") and the weekdays drawn at installation ("DisableDays").
+// successful update ("UpdTime") and the weekdays drawn at installation ("DisableDays"); and beside
+// the date, the signed time of the release that update installed ("UpdReleaseTime").
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,9 @@ namespace ylcs {
 inline constexpr const char* kRegistryKeyPath = "Software\\Kelvo\\ViviVador\\YlcsKelvo";
 inline constexpr const char* kUpdTimeValue = "UpdTime";
 inline constexpr const char* kDisableDaysValue = "DisableDays";
+// Beside the update date: the signed time of the release last installed (8 bytes, little-endian
+// seconds since 1970), below which no release is taken again.
+inline constexpr const char* kUpdReleaseTimeValue = "UpdReleaseTime";
 
 // A calendar time in the field order of the stored 16-byte record (eight little-endian words).
 struct SystemTime {
@@ -51,6 +55,10 @@ std::uint32_t DrawDisableDays(std::uint16_t milliseconds, MsvcRand& rand);
 std::array<std::uint8_t, 4> EncodeDisableDays(std::uint32_t value);
 // Missing or short values read as 0 (no disabled days).
 std::uint32_t DecodeDisableDays(const std::optional<std::vector<std::uint8_t>>& bytes);
+
+std::array<std::uint8_t, 8> EncodeReleaseTime(std::uint64_t seconds);
+// Anything but 8 bytes reads as no stored time.
+std::optional<std::uint64_t> DecodeReleaseTime(const std::optional<std::vector<std::uint8_t>>& bytes);
 
 // Whether the daily update check may run at `now_utc`; `key_readable` is false when the
 // registry key could not be opened.

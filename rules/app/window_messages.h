@@ -25,6 +25,15 @@ inline constexpr unsigned WM_KEY_ACTION = WM_USER + 9;
 inline constexpr std::uint32_t kBossKeyAction = 1;
 inline constexpr std::uint32_t kSoundKeyAction = 2;
 
+// What a main window takes from other processes: a frame's announcement, the close of a login
+// given up, a key a frame hands on, new keys from a settings dialog, a new login. Other numbers
+// (commands of its menus, timers, the tray's) may come from any client of the display and are
+// dropped.
+constexpr bool IsMessageFromPeers(unsigned message) {
+  return message == WM_GAMEFRAME_READY || message == WM_SYSCOMMAND || message == WM_KEYDOWN ||
+         message == WM_SYSKEYDOWN || message == WM_HOTKEYS_CHANGED || message == WM_ADD_ACCOUNT;
+}
+
 inline constexpr unsigned WM_COPYDATA = 0x4A;
 // The longest text a copy-data request carries; longer texts are refused, never sent in part.
 inline constexpr long kMaxCopyDataBytes = 64L * 1024;

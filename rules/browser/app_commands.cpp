@@ -142,4 +142,12 @@ EnterGameCommand ParseEnterGameCommand(std::string_view url_utf8, std::string_vi
   return command;
 }
 
+bool IsGameCode(std::string_view code) {
+  constexpr std::size_t kLongestCode = 32;
+  if (code.empty() || code.size() > kLongestCode) return false;
+  return std::all_of(code.begin(), code.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
 }  // namespace ylcs

@@ -54,4 +54,8 @@ struct EnterGameCommand {
 // "app://entergame|<launcher>[|<fallback>]"; without a fallback, the game-hall home page.
 EnterGameCommand ParseEnterGameCommand(std::string_view url, std::string_view gamehall_home);
 
+// Whether a launcher name may stand as a game code in the names of the game's configuration and
+// installer: 1 to 32 letters, digits, "_" or "-" (no path, no dot, nothing a shell reads).
+bool IsGameCode(std::string_view code);
+
 }  // namespace ylcs

@@ -156,6 +156,14 @@ TEST(AppCommands, EnterGame) {
   }
 }
 
+TEST(AppCommands, GameCodesNameNothingButAGame) {
+  for (const char* code : {"Fengyun", "a", "sg_Kelvo-2", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"})
+    EXPECT_TRUE(IsGameCode(code)) << code;
+  for (const char* code : {"", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", "..", "a.b", "../Statistic", "a/b",
+                           "a\\b", "a b", "a;rm", "$(id)", "中文", "a\nb"})
+    EXPECT_FALSE(IsGameCode(code)) << code;
+}
+
 TEST(TextBuffer, Utf16RoundTripAndInvalidInput) {
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("a云\xF0\x9F\x98\x80")), "a云\xF0\x9F\x98\x80");
   EXPECT_EQ(Utf8ToUtf16("云").size(), 1u);

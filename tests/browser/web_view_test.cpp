@@ -3,6 +3,7 @@
 #include "platform/web_view.h"
 
 #include "loopback.h"
+#include "raw_http_server.h"
 #include "web_driver.h"
 
 #include <unistd.h>
@@ -17,6 +18,34 @@ namespace {
 
 using namespace ylcs::testing;
 
+// The test pages on loopback, as the portal serves its pages: 127.0.0.1 is a portal domain.
+class TestPages {
+ public:
+  std::string Url(const std::string& name) const { return server_.Url("/" + name); }
+
+ private:
+  static void Answer(int fd, const std::string& request) {
+    const std::size_t start = request.find(' ') + 1;
+    const std::string name = request.substr(start, request.find(' ', start) - start);
+    gchar* contents = nullptr;
+    gsize length = 0;
+    const std::string path = std::string(TEST_PAGES) + name;
+    if (name.find("..") != std::string::npos ||
+        !g_file_get_contents(path.c_str(), &contents, &length, nullptr)) {
+      SendAll(fd, HttpAnswerWithLength(404, ""));
+      return;
+    }
+    const std::string type =
+        g_str_has_suffix(name.c_str(), ".svg") ? "image/svg+xml" : "text/html; charset=utf-8";
+    SendAll(fd, HttpAnswer("HTTP/1.1 200 OK",
+                           "Content-Type: " + type + "\r\nContent-Length: " + std::to_string(length) +
+                               "\r\nConnection: close\r\n",
+                           std::string(contents, length)));
+    g_free(contents);
+  }
+  RawHttpServer server_{&TestPages::Answer};
+};
+
 class WebViewHost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,8 +56,9 @@ class WebViewHost : public ::testing::Test {
     g_setenv("XDG_CACHE_HOME", home_, TRUE);
 
     WebViewCallbacks callbacks;
-    callbacks.navigation_rule = [this](const std::string& url) {
+    callbacks.navigation_rule = [this](const std::string& url, bool from_portal) {
       seen_.push_back(url);
+      from_portal_.push_back(from_portal);
       return HostNavigationRule(url);
     };
     callbacks.on_drag = [this](double x, double y) { drags_.push_back({x, y}); };
@@ -42,10 +72,11 @@ class WebViewHost : public ::testing::Test {
     gtk_window_set_default_size(GTK_WINDOW(window_), 640, 400);
     gtk_container_add(GTK_CONTAINER(window_), view_->widget());
     gtk_widget_show_all(window_);
-    view_->Load(std::string("file://") + TEST_PAGES + "/host.html");
+    view_->Load(pages_.Url("host.html"));
     ASSERT_TRUE(WaitFor([&] { return loaded_; }));
     SpinFor(std::chrono::milliseconds(300));
     seen_.clear();
+    from_portal_.clear();
   }
   void TearDown() override {
     if (window_) gtk_widget_destroy(window_);
@@ -72,11 +103,13 @@ class WebViewHost : public ::testing::Test {
     XDo({"mousemove", std::to_string(p.first), std::to_string(p.second), "click", button});
   }
 
+  TestPages pages_;
   gchar* home_ = nullptr;
   GtkWidget* window_ = nullptr;
   std::unique_ptr<WebView> view_;
   bool loaded_ = false;
   std::vector<std::string> seen_;
+  std::vector<bool> from_portal_;  // of each navigation seen
   std::vector<std::pair<double, double>> drags_;
 };
 
@@ -96,6 +129,8 @@ TEST_F(WebViewHost, AppLinksAndFormsReachTheRuleAsTheyStandInThePage) {
   EXPECT_EQ(seen_.back(), "app:--loadgame|a|b");
   SpinFor(std::chrono::milliseconds(200));
   EXPECT_NE(view_->uri().find("host.html"), std::string::npos);
+  // All of them came from the portal's own page.
+  EXPECT_EQ(from_portal_, std::vector<bool>(seen_.size(), true));
 }
 
 TEST_F(WebViewHost, ScriptFormsOfCommandsReachTheRuleAsTheyStandInThePage) {
@@ -115,10 +150,12 @@ TEST_F(WebViewHost, ScriptFormsOfCommandsReachTheRuleAsTheyStandInThePage) {
   };
   for (const auto& c : cases) {
     seen_.clear();
+    from_portal_.clear();
     const std::string answer = Eval(c.script);
     if (*c.command) {
       EXPECT_TRUE(WaitFor([&] { return !seen_.empty(); })) << c.script;
       EXPECT_EQ(seen_.empty() ? "" : seen_.back(), c.command) << c.script;
+      EXPECT_TRUE(!from_portal_.empty() && from_portal_.back()) << c.script;
     } else {
       SpinFor(std::chrono::milliseconds(300));
       EXPECT_TRUE(seen_.empty()) << c.script << " reached the rule as " << seen_.front();
@@ -129,6 +166,31 @@ TEST_F(WebViewHost, ScriptFormsOfCommandsReachTheRuleAsTheyStandInThePage) {
   EXPECT_EQ(Eval("String(window.open('app://minimize'))"), "null");
   SpinFor(std::chrono::milliseconds(200));
   EXPECT_NE(view_->uri().find("host.html"), std::string::npos);
+}
+
+// An empty frame the portal's page writes into is the page's own: its link commands as the page's
+// would.
+TEST_F(WebViewHost, AnEmptyFrameThePageWritesCommandsAsThePage) {
+  Eval(
+      "(() => { const f = document.createElement('iframe'); document.body.appendChild(f);"
+      " f.contentDocument.body.innerHTML = '<a id=\"x\" href=\"app://exitgame\">x</a>';"
+      " f.contentDocument.getElementById('x').click(); return 1; })()");
+  ASSERT_TRUE(WaitFor([&] { return !seen_.empty(); }));
+  EXPECT_EQ(seen_.back(), "app://exitgame");
+  EXPECT_TRUE(from_portal_.back());
+}
+
+// The command script and its message handler live in the launcher's own script world: the
+// page's scripts reach neither, so they cannot post a command with a frame of their own making.
+TEST_F(WebViewHost, PageScriptsCannotReachTheLaunchersHandler) {
+  EXPECT_EQ(Eval("typeof (window.webkit && window.webkit.messageHandlers && "
+                 "window.webkit.messageHandlers.ylcsHost)"),
+            "undefined");
+  Eval(
+      "try { window.webkit.messageHandlers.ylcsHost.postMessage({kind: 'app', url: 'app://exitgame',"
+      " address: 'http://127.0.0.1/', origin: 'http://127.0.0.1', ancestors: []}); } catch (e) {} 1");
+  SpinFor(std::chrono::milliseconds(300));
+  EXPECT_TRUE(seen_.empty());
 }
 
 TEST_F(WebViewHost, ContextMenuOnlyWhereTheOwnerKeepsIt) {
@@ -156,7 +218,7 @@ TEST_F(WebViewHost, ContextMenuOnlyWhereTheOwnerKeepsIt) {
                      if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
                    }),
                    &loaded);
-  game.Load(std::string("file://") + TEST_PAGES + "/host.html");
+  game.Load(pages_.Url("host.html"));
   ASSERT_TRUE(WaitFor([&] { return loaded; }));
   SpinFor(std::chrono::milliseconds(300));
   const std::vector<double> box = ElementBox(game.view(), "plain");

@@ -4,10 +4,12 @@
 // and closed, which print their figures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <random>
 
 #include "road_driver.h"
+#include "road_test.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 
@@ -21,19 +23,8 @@ int Rounds() {
   return text ? std::max(1, std::atoi(text)) : 1;
 }
 
-class FaultsRoad : public ::testing::Test {
+class FaultsRoad : public RoadTest {
  protected:
-  void SetUp() override {
-    gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
-    ASSERT_NE(service_.port(), 0);
-    service_.ServeTheProgram();
-  }
-  void TearDown() override {
-    KillProcess(main_);
-    XDo({"mousemove", "5", "1070"});
-  }
-
   // Logs the account in (the first login starts the launcher) and returns its tab's process.
   pid_t OpenTab(const std::string& account) {
     const std::vector<pid_t> before = main_window_ ? ProcessesWith(Needle()) : std::vector<pid_t>{};
@@ -60,9 +51,7 @@ class FaultsRoad : public ::testing::Test {
   }
 
   std::string Needle() const { return "/newgm /" + std::to_string(main_window_); }
-  int Requests(const std::string& text) const {
-    return GamePageRequests(home_.path() + "/requests.log", text);
-  }
+  int Requests(const std::string& text) const { return GamePageRequests(RequestsLog(), text); }
 
   // The tab's own web process once the engine has started it (and, after a kill, a new one).
   pid_t WebProcessOf(pid_t tab, pid_t not_this = 0) {
@@ -134,12 +123,17 @@ class FaultsRoad : public ::testing::Test {
     }
   }
 
-  std::mt19937 random_{std::random_device{}()};
-
-  TempHome home_;
-  StandInService service_{{"--requests-log", home_.path() + "/requests.log"}};
-  pid_t main_ = -1;
-  WindowId main_window_ = 0;
+  // The delays are random; the seed goes into the test's record (and YLCS_FAULTS_SEED replays a
+  // run) so a round that failed can be run again as it was.
+  static unsigned Seed() {
+    const char* given = g_getenv("YLCS_FAULTS_SEED");
+    const unsigned seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::cerr << "random delays: YLCS_FAULTS_SEED=" << seed << "\n";
+    ::testing::Test::RecordProperty("seed", std::to_string(seed));
+    return seed;
+  }
+  std::mt19937 random_{Seed()};
 };
 
 // The first death of the web process under a tab loads its game page again (the service sees

@@ -12,6 +12,7 @@
 #include "desktop_driver.h"
 #include "process_driver.h"
 #include "road_driver.h"
+#include "road_test.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 
@@ -26,19 +27,8 @@ constexpr const char* kFavoritesTitle = "添加收藏";
 constexpr double kDialogUnitsWide = 316, kDialogUnitsHigh = 97;
 constexpr double kSaveX = 196, kSaveY = 72, kSaveWidth = 50, kSaveHeight = 14;
 
-class FavoritesRoad : public ::testing::Test {
+class FavoritesRoad : public RoadTest {
  protected:
-  void SetUp() override {
-    gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
-    ASSERT_NE(service_.port(), 0);
-    service_.ServeTheProgram();
-  }
-  void TearDown() override {
-    KillProcess(main_);
-    XDo({"mousemove", "5", "5"});
-  }
-
   // Starts the launcher and logs the account in; the login form stands at fixed places.
   void StartWithGameOf(const std::string& account) {
     main_ = StartProcess({YLCSKELVO, "/YlcsKelvoD"});
@@ -57,7 +47,7 @@ class FavoritesRoad : public ::testing::Test {
 
   // The targets of the game page requests of the account as the service logged them.
   std::vector<std::string> GamePages(const std::string& account) const {
-    std::istringstream lines(ReadWholeFile(home_.path() + "/requests.log"));
+    std::istringstream lines(ReadWholeFile(RequestsLog()));
     const std::string key = "\"target\":\"";
     std::vector<std::string> targets;
     for (std::string line; std::getline(lines, line);) {
@@ -72,11 +62,6 @@ class FavoritesRoad : public ::testing::Test {
     }
     return targets;
   }
-
-  TempHome home_;
-  StandInService service_{{"--requests-log", home_.path() + "/requests.log"}};
-  pid_t main_ = -1;
-  unsigned long main_window_ = 0;
 };
 
 TEST_F(FavoritesRoad, CtrlDInAGameTabSavesThePageUnderItsTitle) {

@@ -52,6 +52,8 @@ class GameHallRoad : public ::testing::Test {
   void SetUp() override {
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+    if (std::string(YLCS_TEST_SIGNING_KEY).empty())
+      GTEST_SKIP() << "the build pins no release key the tests can sign the installer with";
     ASSERT_NE(service_.port(), 0);
     g_setenv("YLCS_SERVICE_HOST", service_.host().c_str(), TRUE);
     g_setenv("YLCS_GAMEHALL_URL", service_.Url("/").c_str(), TRUE);
@@ -106,7 +108,9 @@ class GameHallRoad : public ::testing::Test {
   }
 
   TempHome home_;
-  StandInService service_{{"--requests-log", home_.path() + "/requests.log"}};
+  // The service signs its installers with the key the build pins.
+  StandInService service_{
+      {"--requests-log", home_.path() + "/requests.log", "--signing-key", YLCS_TEST_SIGNING_KEY}};
   std::string tmp_;
   std::string install_;
   std::unique_ptr<MessageReceiver> receiver_;
@@ -135,8 +139,8 @@ TEST_F(GameHallRoad, MissingLauncherIsDownloadedInstalledAndThenStarted) {
   EXPECT_GE(RequestsFor("/download/Fengyun.exe"), 1);
   EXPECT_TRUE(WaitFor([&] { return fs::exists(install_ + "/Fengyun.exe"); }, 30s))
       << "the installer left no launcher";
-  EXPECT_TRUE(WaitFor([&] { return !fs::exists(tmp_ + "/Fengyun.exe"); }, 30s))
-      << "the installer file stayed";
+  // The installer went with the folder made for it.
+  EXPECT_TRUE(WaitFor([&] { return fs::is_empty(tmp_); }, 30s)) << "the installer or its folder stayed";
   SaveScreenshot("game-hall-download-done");
 
   // Escape, pressed while the dialog is the active window, leaves it open.

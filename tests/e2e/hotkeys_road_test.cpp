@@ -15,6 +15,7 @@
 #include "platform/window_messages.h"
 #include "process_driver.h"
 #include "road_driver.h"
+#include "road_test.h"
 #include "rules/app/window_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "stand_in_service.h"
@@ -27,23 +28,18 @@ using namespace ylcs::testing;
 constexpr double kAudible = 0.02;  // the tone plays at 0.4 and 0.5 of full scale
 constexpr double kSilent = 0.002;  // a null sink left alone records zeros
 
-class HotkeysRoad : public ::testing::Test {
+class HotkeysRoad : public RoadTest {
  protected:
+  HotkeysRoad() : RoadTest(WithContentFolder{}) {}
+
   void SetUp() override {
-    gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
-    ASSERT_NE(service_.port(), 0);
-    service_.ServeTheProgram();
+    RoadTest::SetUp();
+    if (IsSkipped()) return;
     // The keys live in Statistic.ini beside the program: a copy in a folder of this test.
     folder_ = home_.path() + "/program/";
     std::filesystem::create_directories(folder_);
     std::filesystem::copy_file(YLCSKELVO, folder_ + "ylcskelvo");
   }
-  void TearDown() override {
-    KillProcess(main_);
-    XDo({"mousemove", "5", "5"});
-  }
-
   void SetKeys(const std::string& lines) {
     std::ofstream(folder_ + "Statistic.ini") << "[YlcsKelvo]\n" << lines;
   }
@@ -79,21 +75,14 @@ class HotkeysRoad : public ::testing::Test {
   // The one frame that shows, or 0.
   Window ShownFrame() const { return ShownFrameOf(main_window_); }
   // Requests for game pages the service has seen whose line holds `text`.
-  int Requests(const std::string& text) const {
-    return GamePageRequests(home_.path() + "/requests.log", text);
-  }
+  int Requests(const std::string& text) const { return GamePageRequests(RequestsLog(), text); }
   void ClickIntoTheGame() {
     const Geometry g = GeometryOf(main_window_);
     Click(g.x + g.width / 2, g.y + g.height / 2);
     XDo({"windowfocus", "--sync", std::to_string(main_window_)});
   }
 
-  TempHome home_;
   std::string folder_;
-  StandInService service_{
-      {"--requests-log", home_.path() + "/requests.log", "--content", home_.path() + "/content"}};
-  pid_t main_ = -1;
-  WindowId main_window_ = 0;
 };
 
 // With the boss key set to F5, F5 in a game page hides the main window and the page is not

@@ -11,6 +11,7 @@
 #include "loopback.h"
 #include "process_driver.h"
 #include "road_driver.h"
+#include "road_test.h"
 #include "rules/app/window_messages.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
@@ -24,26 +25,9 @@ using namespace ylcs::testing;
 constexpr int kPageLeft = 353;
 constexpr int kPageTop = 87;
 
-class LoginRoad : public ::testing::Test {
+class LoginRoad : public RoadTest {
  protected:
-  void SetUp() override {
-    gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
-    ASSERT_NE(service_.port(), 0);
-    service_.ServeTheProgram();
-  }
-  void TearDown() override {
-    KillProcess(main_);
-    XDo({"mousemove", "5", "1070"});
-  }
-
   void StartLauncher() { main_ = StartProcess({YLCSKELVO, "/YlcsKelvoD"}); }
-
-  std::string RequestsSeen() const { return ReadWholeFile(home_.path() + "/requests.log"); }
-
-  TempHome home_;
-  StandInService service_{{"--requests-log", home_.path() + "/requests.log"}};
-  pid_t main_ = -1;
 };
 
 TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
@@ -175,7 +159,7 @@ TEST_F(LoginRoad, LoginPageAppearsByItselfOnceThePortalAnswers) {
   std::this_thread::sleep_for(10s);
   EXPECT_EQ(FindLoginPage(0s), 0u) << "a login page without a portal";
 
-  StandInService late{{"--port", std::to_string(port), "--requests-log", home_.path() + "/requests.log"}};
+  StandInService late{{"--port", std::to_string(port), "--requests-log", RequestsLog()}};
   ASSERT_EQ(late.port(), port);
   const unsigned long page = FindLoginPage(15s);
   if (page == 0) SaveScreenshot("login_portal_late");

@@ -5,6 +5,7 @@
 // Needs gtk_init and the YLCS_* addresses of the stand-in service set by the caller.
 
 #include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
 #include <dirent.h>
 #include <gdk/gdkx.h>
 #include <signal.h>
@@ -214,14 +215,27 @@ inline WindowId FindMainWindow(std::chrono::milliseconds limit) {
   return main;
 }
 
+// Whether the window's bounding shape is cut out of its rectangle. The login page is shaped from
+// a snapshot of its painted content, and it shows only once its load has finished: a cut shape
+// means the page has been laid out and painted and its script has run.
+inline bool IsShaped(unsigned long window) {
+  int count = 0;
+  int ordering = 0;
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  XRectangle* rectangles = XShapeGetRectangles(RoadDisplay(), window, ShapeBounding, &count, &ordering);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  if (rectangles) XFree(rectangles);
+  return count > 1;
+}
+
 // Types the account and a password into the login page's form (the account field at a fixed
 // place) and sends it. Without a window manager a click moves no keyboard focus: the focus goes
 // where the player clicked. The password field is reached with Tab, not a click: the engine queues
 // key strokes apart from clicks, and on a loaded machine a click on the password field overtook
 // the account's last letters, which went into the password.
 inline void TypeLogin(unsigned long page, const std::string& account) {
-  // Loaded, shaped and its script running: a sanitizer build on a loaded machine takes its time.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+  // Loaded, painted and its script run: a sanitizer build on a loaded machine takes its time.
+  WaitFor([&] { return IsShaped(page); }, std::chrono::seconds(30));
   const Geometry g = GeometryOf(page);
   Click(g.x + 290, g.y + 181);
   XDo({"windowfocus", "--sync", std::to_string(page)});

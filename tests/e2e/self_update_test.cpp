@@ -1,13 +1,14 @@
 // The self-update end to end: the installed program started as the player starts it, against the
-// stand-in service publishing a new release (the same program with other bytes), on a desktop
-// with a window manager. Every case checks what lies at the program's path afterwards, whether
-// "NewYlcsKelvo.exe" is gone, and which program runs.
+// stand-in service publishing a new release (the same program with other bytes) signed with the
+// key the build pins, on a desktop with a window manager. Every case checks what lies at the
+// program's path afterwards, whether "NewYlcsKelvo.exe" is gone, and which program runs.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -15,11 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "minisign_tool.h"
 #include "platform/file_ops.h"
 #include "platform/registry_store.h"
 #include "process_driver.h"
 #include "road_driver.h"
 #include "rules/app/update_days.h"
+#include "rules/net/minisign.h"
 #include "service/service_options.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
@@ -35,6 +38,8 @@ using testing::StandInService;
 constexpr const char* kDialogTitle = "版本更新中...";
 constexpr const char* kMainTitle = "kelvo - 云岭传说";
 using service::kReleaseMark;
+// The secret key of the key the build pins (tools/build.sh makes both).
+constexpr const char* kSigningKey = YLCS_TEST_SIGNING_KEY;
 
 template <typename Predicate>
 bool WaitUntil(Predicate done, std::chrono::milliseconds limit = 60s) {
@@ -88,6 +93,8 @@ std::vector<pid_t> ProcessesOfHome() {
 class SelfUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (std::string(kSigningKey).empty())
+      GTEST_SKIP() << "the build pins no release key the tests can sign with";
     old_bytes_ = ReadWholeFile(YLCSKELVO);
     release_bytes_ = old_bytes_ + kReleaseMark;
     folder_ = home_.path() + "/.local/share/Kelvo/ViviVador";
@@ -108,9 +115,16 @@ class SelfUpdateTest : public ::testing::Test {
       Screenshot("failure-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
 
-  // The service with the new release and the options of the case.
+  // The service with the new release, signed with the pinned key, and the options of the case.
   void Serve(std::vector<std::string> options) {
-    options.insert(options.begin(), {"--release-from", YLCSKELVO, "--requests-log", log_});
+    options.insert(options.begin(), {"--release-from", YLCSKELVO});
+    if (std::find(options.begin(), options.end(), "--signing-key") == options.end())
+      options.insert(options.end(), {"--signing-key", kSigningKey});
+    ServeWith(options);
+  }
+  // The service with exactly these options (and the request log).
+  void ServeWith(std::vector<std::string> options) {
+    options.insert(options.end(), {"--requests-log", log_});
     service_ = std::make_unique<StandInService>(options);
     ASSERT_NE(service_->port(), 0);
     g_setenv("YLCS_SERVICE_HOST", service_->host().c_str(), TRUE);
@@ -159,6 +173,12 @@ class SelfUpdateTest : public ::testing::Test {
     if (!bytes) return std::nullopt;
     return DecodeSystemTime(*bytes);
   }
+  std::optional<std::uint64_t> ReleaseTime() const {
+    return DecodeReleaseTime(ReadRegistryBinary(Hive::LocalMachine, kRegistryKeyPath, kUpdReleaseTimeValue));
+  }
+  static std::uint64_t Now() { return static_cast<std::uint64_t>(g_get_real_time() / G_USEC_PER_SEC); }
+  // The key pair the build pins, for the signing tool.
+  static testing::MinisignKeys PinnedKeys() { return {"", kSigningKey}; }
 
   static void Screenshot(const std::string& name) {
     Output({"import", "-window", "root", std::string(YLCS_TEST_OUTPUT) + "/" + name + ".png"});
@@ -192,6 +212,12 @@ TEST_F(SelfUpdateTest, ShortcutStartDownloadsChecksSwapsAndStartsTheNewProgram) 
   EXPECT_EQ(written->year, today.year);
   EXPECT_EQ(written->day, today.day);
   EXPECT_EQ(Requests("/download/ylcskelvo"), 1);
+  EXPECT_EQ(Requests("/download/ylcskelvo.minisig"), 1);
+  // Beside the date: the signed time of the release now installed, the floor of the next one.
+  const auto release_time = ReleaseTime();
+  ASSERT_TRUE(release_time.has_value());
+  EXPECT_LE(*release_time, Now());
+  EXPECT_GE(*release_time + 120, Now());
   for (const pid_t pid : ProcessesOfHome()) kill(pid, SIGKILL);
 
   // A second start that day does not check again and opens the program as it stands.
@@ -281,6 +307,106 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailureTest,
                                            FailureCase{"OutsideAllowList", {}, false, "portal.example"},
                                            FailureCase{"ServiceDown", {}, false, "127.0.0.1", true}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A release signed by the signing tool itself with the pinned key, of either kind, goes in.
+class ToolSignedReleaseTest : public SelfUpdateTest,
+                              public ::testing::WithParamInterface<testing::SignatureKind> {};
+
+TEST_P(ToolSignedReleaseTest, SwapsInAndStoresItsTime) {
+  const std::string release = home_.path() + "/ylcskelvo";
+  testing::WriteWholeFile(release, release_bytes_);
+  const std::string content = home_.path() + "/content";
+  fs::create_directories(content + "/download");
+  const std::string signature = content + "/download/ylcskelvo.minisig";
+  ASSERT_TRUE(testing::SignWithMinisign(PinnedKeys(), release, GetParam(), signature));
+  ASSERT_EQ(ParseMinisignSignature(ReadWholeFile(signature))->prehashed,
+            GetParam() == testing::SignatureKind::Prehashed);
+  ServeWith({"--release", release, "--content", content});
+
+  Start("/update");
+  EXPECT_TRUE(StartedEnded(60s));
+  EXPECT_TRUE(ReadWholeFile(program_) == release_bytes_);
+  EXPECT_FALSE(fs::exists(downloaded_));
+  EXPECT_TRUE(NewProgramRuns());
+  EXPECT_EQ(ReleaseTime(),
+            TrustedCommentTimestamp(ParseMinisignSignature(ReadWholeFile(signature))->trusted_comment));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ToolSignedReleaseTest,
+                         ::testing::Values(testing::SignatureKind::Prehashed, testing::SignatureKind::Legacy),
+                         [](const auto& kind) {
+                           return std::string(kind.param == testing::SignatureKind::Prehashed ? "Prehashed"
+                                                                                              : "Legacy");
+                         });
+
+// Releases that are not ours, or not newer than the one installed: each arrives whole and is
+// refused; the program stays byte for byte as it was, nothing of the download runs, and the start
+// goes on with the program as it stands.
+enum class Refusal { Unsigned, OtherKey, Tampered, OlderThanInstalled, OlderThanBuild };
+
+class RefusedReleaseTest : public SelfUpdateTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedReleaseTest, LeavesTheProgramAndRunsNothing) {
+  const std::string content = home_.path() + "/content";
+  fs::create_directories(content + "/download");
+  const std::string staged_signature = content + "/download/ylcskelvo.minisig";
+  // A file of the release's bytes to sign, or of other bytes.
+  const auto sign_staged = [&](const std::string& bytes, const std::string& comment) {
+    const std::string file = home_.path() + "/signed";
+    testing::WriteWholeFile(file, bytes);
+    ASSERT_TRUE(testing::SignWithMinisign(PinnedKeys(), file, testing::SignatureKind::Prehashed,
+                                          staged_signature, comment));
+  };
+  std::optional<std::uint64_t> stored;
+  switch (GetParam()) {
+    case Refusal::Unsigned: ServeWith({"--release-from", YLCSKELVO}); break;
+    case Refusal::OtherKey:
+      Serve({"--signing-key", testing::MakeMinisignKeys(home_.path(), "other").secret_file});
+      break;
+    case Refusal::Tampered:
+      // The pinned key's signature of other bytes: the release was changed after it was signed.
+      sign_staged(old_bytes_ + "\nanother build\n", {});
+      Serve({"--content", content});
+      break;
+    case Refusal::OlderThanInstalled:
+      // A release installed later than this one was signed: this one is a downgrade or a replay.
+      stored = Now() + 3600;
+      ASSERT_TRUE(WriteRegistryBinary(Hive::LocalMachine, kRegistryKeyPath, kUpdReleaseTimeValue,
+                                      EncodeReleaseTime(*stored)));
+      Serve({});
+      break;
+    case Refusal::OlderThanBuild:
+      // Signed long before this program was built, and nothing stored: the build's time is the floor.
+      sign_staged(release_bytes_, "timestamp:1000000000\tfile:ylcskelvo");
+      Serve({"--content", content});
+      break;
+  }
+  if (HasFatalFailure()) return;
+
+  Start("/YlcsKelvoD");
+  EXPECT_TRUE(StartedGoesOnNormally());
+  EXPECT_EQ(Requests("/download/ylcskelvo"), 1);
+  EXPECT_GE(Requests("/download/ylcskelvo.minisig"), 1);
+  ExpectProgramUntouched();
+  // Of the install folder only the program as it stood runs (the engine's helpers lie elsewhere).
+  for (const pid_t pid : ProcessesOfHome()) {
+    const std::string exe = ExeOf(pid);
+    EXPECT_TRUE(exe == program_ || exe.rfind(folder_, 0) != 0) << exe;
+  }
+  EXPECT_FALSE(UpdTime().has_value());
+  EXPECT_EQ(ReleaseTime(), stored);
+}
+
+std::string RefusalName(const ::testing::TestParamInfo<Refusal>& refusal) {
+  constexpr const char* kNames[] = {"Unsigned", "OtherKey", "Tampered", "OlderThanInstalled",
+                                    "OlderThanBuild"};
+  return kNames[static_cast<int>(refusal.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedReleaseTest,
+                         ::testing::Values(Refusal::Unsigned, Refusal::OtherKey, Refusal::Tampered,
+                                           Refusal::OlderThanInstalled, Refusal::OlderThanBuild),
+                         RefusalName);
 
 TEST_F(SelfUpdateTest, KilledDuringTheDownloadLeavesARunnableProgram) {
   Serve({"--release-rate", "500000"});

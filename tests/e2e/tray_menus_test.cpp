@@ -284,10 +284,17 @@ TEST_F(TrayMenus, ClearingTheCacheLeavesTheMainWindowWithoutTheEngine) {
   EXPECT_TRUE(IsMapped(main_window_));
 }
 
-// The stand-in publishes a newer release of the program.
+// The stand-in publishes a newer release of the program, signed with the key the build pins.
 class TrayMenusWithRelease : public TrayMenus {
  protected:
-  std::vector<std::string> ServiceOptions() const override { return {"--release-from", YLCSKELVO}; }
+  void SetUp() override {
+    if (std::string(YLCS_TEST_SIGNING_KEY).empty())
+      GTEST_SKIP() << "the build pins no release key the tests can sign with";
+    TrayMenus::SetUp();
+  }
+  std::vector<std::string> ServiceOptions() const override {
+    return {"--release-from", YLCSKELVO, "--signing-key", YLCS_TEST_SIGNING_KEY};
+  }
 };
 
 // "更新" with a newer release on the service: the window's process ends at once, and the program

@@ -1,8 +1,6 @@
 // Muting a game page, heard rather than assumed: the stand-in service's tone page plays into a
 // PulseAudio null sink of the test's own, which is recorded and measured.
 
-#include "program/extras/sound_muting.h"
-
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -70,10 +68,10 @@ TEST_P(SoundMutingTest, PageIsSilentFrom700MsAfterMutingAndAudibleAgainAfterUnmu
   ASSERT_TRUE(WaitFor([&] { return audio_.RecordedMs() > playing_at + 1500; }));
 
   const long muted_at = audio_.RecordedMs();
-  SetSoundMuted(view_->view(), true);
+  view_->SetMuted(true);
   ASSERT_TRUE(WaitFor([&] { return audio_.RecordedMs() > muted_at + 2000; }));
   const long unmuted_at = audio_.RecordedMs();
-  SetSoundMuted(view_->view(), false);
+  view_->SetMuted(false);
   ASSERT_TRUE(WaitFor([&] { return audio_.RecordedMs() > unmuted_at + 5000; }, 20s));
 
   const double before = SecondAfter(muted_at, -1000);

@@ -19,8 +19,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/window_messages.h"
 #include "rules/app/launch_mode.h"
+#include "rules/app/settings_values.h"
 #include "rules/app/window_messages.h"
 
 namespace {
@@ -90,6 +92,18 @@ int main(int argc, char** argv) {
       gtk_main_quit();
     }
   });
+  // A shown tab has the keyboard; a game frame hands its owner the window-switch key. The stand-in
+  // hands on every key pressed with Ctrl or Alt (the switch keys the tests use), as a frame does.
+  g_signal_connect(
+      plug, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer data) -> gboolean {
+        const ylcs::KeyStroke key = ylcs::KeyStrokeOf(event);
+        if ((key.modifiers & (ylcs::kModCtrl | ylcs::kModAlt)) == 0) return FALSE;
+        ylcs::PostWindowMessage(*static_cast<ylcs::WindowId*>(data),
+                                (key.modifiers & ylcs::kModAlt) ? ylcs::WM_SYSKEYDOWN : ylcs::WM_KEYDOWN,
+                                static_cast<std::uint32_t>(key.virtual_key), key.lparam);
+        return TRUE;
+      }),
+      const_cast<ylcs::WindowId*>(&owner));
   // Like a game frame, a plug taken out of its socket ends the child.
   g_signal_connect(plug, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
                      static_cast<Log*>(data)->Line("released");

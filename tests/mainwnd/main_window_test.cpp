@@ -3,6 +3,8 @@
 
 #include <gtk/gtkx.h>
 
+#include <functional>
+
 namespace ylcs {
 namespace {
 
@@ -203,34 +205,73 @@ TEST_F(MainWindow, TabsWithoutAPictureShowTheWindowBackground) {
   EXPECT_TRUE(WaitFor([&] { return FramePixel() == background; }, 3s)) << FramePixel();
 }
 
-// A frame is adopted only when the window carries the mark of the process that announced it, not
-// whatever window id a message carries.
-TEST_F(MainWindow, AFrameIsAdoptedOnlyFromTheProcessThatOwnsIt) {
+// Posts what a frame's announcement looks like, with every item the sender's own word: the
+// frame's window and the pid it claims to be.
+void PostForgedAnnouncement(WindowId main_window, WindowId frame, pid_t claimed) {
+  Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = main_window;
+  event.xclient.message_type = XInternAtom(x, "_YLCS_MESSAGE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = WM_GAMEFRAME_READY;
+  event.xclient.data.l[1] = static_cast<long>(frame);
+  event.xclient.data.l[3] = claimed;
+  XSendEvent(x, main_window, False, NoEventMask, &event);
+  XSync(x, False);
+}
+
+// A frame is adopted only from a login of the program: the X server must name the window's
+// client as the announcing process, and that process must run the program the logins run. The
+// window's mark and the pid in the message are written by the sender and prove nothing.
+TEST_F(MainWindow, AFrameIsAdoptedOnlyFromALoginOfTheProgram) {
   Hold(true);
+  NextLogin("7服-一区-alice", "c04040");
   StartMainWindow();
+  // The first login waits: a process of the program whose pid a forger may claim.
+  ASSERT_TRUE(WaitFor([&] { return !Logs().empty(); }));
+  const pid_t waiting_login = Logs().begin()->first;
+
   Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
   const Window unmarked = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 50, 50, 0, 0, 0);
+  // This test's own window, marked as the waiting login's.
+  const Window marked_as_login = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 50, 50, 0, 0, 0);
+  const unsigned long claimed = static_cast<unsigned long>(waiting_login);
+  XChangeProperty(x, marked_as_login, XInternAtom(x, "_YLCS_RECEIVER", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&claimed), 1);
   XSync(x, False);
+  // A client of another program with a receiver of its own, announcing its own window.
   GtkWidget* plug = gtk_plug_new(0);
-  const MessageReceiver marked(plug, [](const WindowMessage&) {});
+  const MessageReceiver foreign(plug, [](const WindowMessage&) {});
+
   const struct {
     const char* what;
-    WindowId frame;
-    bool adopted;
-  } cases[] = {
-      {"a window without a mark", static_cast<WindowId>(unmarked), false},
-      {"a window of the sending process", marked.id(), true},
+    std::function<void()> announce;
+  } forgeries[] = {
+      {"a window without a mark",
+       [&] {
+         ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, static_cast<WindowId>(unmarked), 0));
+       }},
+      {"a foreign client's window with a receiver of its own",
+       [&] { ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, foreign.id(), 0)); }},
+      {"a foreign window marked and announced as the waiting login's",
+       [&] { PostForgedAnnouncement(owner_, static_cast<WindowId>(marked_as_login), waiting_login); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, c.frame, 0));
+  for (const auto& f : forgeries) {
+    SCOPED_TRACE(f.what);
+    f.announce();
     // The first adopted frame maximises the window that waits out of sight at one pixel.
-    const bool grew = WaitFor([&] { return GeometryOf(owner_).width > 1; }, c.adopted ? 5s : 800ms);
-    EXPECT_EQ(grew, c.adopted);
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(GeometryOf(owner_).width, 1);
   }
-  XDestroyWindow(x, unmarked);
-  gtk_widget_destroy(plug);
+  // The login itself still brings its frame.
   Hold(false);
+  EXPECT_TRUE(WaitFor([&] { return GeometryOf(owner_).width > 1; }, 5s));
+  EXPECT_EQ(CountLogsWith("frame "), 1);
+
+  XDestroyWindow(x, unmarked);
+  XDestroyWindow(x, marked_as_login);
+  gtk_widget_destroy(plug);
 }
 
 }  // namespace

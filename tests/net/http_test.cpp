@@ -134,6 +134,57 @@ TEST(Http, FileTransferFailsWhenTheFileCannotBeOpened) {
   EXPECT_FALSE(HttpGetFile(server.Url("/f"), home.path() + "/missing/folder/file", FileFetch{}));
 }
 
+// A file that will be run is made by the transfer: a link or a file already at its path (planted
+// by another) is neither followed nor overwritten, and no request is sent for it to fail later.
+TEST(Http, FileTransferMadeAnewRefusesALinkOrAFileInTheWay) {
+  RawHttpServer server(Always(HttpAnswerWithLength(200, "installer")));
+  testing::TempHome home;
+  const std::string path = home.path() + "/Game.exe";
+  const std::string target = home.path() + "/target";
+  FileFetch fetch;
+  fetch.create_new = true;
+
+  testing::WriteWholeFile(target, "kept");
+  std::filesystem::create_symlink(target, path);
+  EXPECT_FALSE(HttpGetFile(server.Url("/f"), path, fetch));
+  EXPECT_EQ(ReadWholeFile(target), "kept");
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(home.path() + "/dangling", path);
+  EXPECT_FALSE(HttpGetFile(server.Url("/f"), path, fetch));
+  EXPECT_FALSE(std::filesystem::exists(home.path() + "/dangling"));
+  std::filesystem::remove(path);
+  testing::WriteWholeFile(path, "there before");
+  EXPECT_FALSE(HttpGetFile(server.Url("/f"), path, fetch));
+  EXPECT_EQ(ReadWholeFile(path), "there before");
+
+  std::filesystem::remove(path);
+  EXPECT_TRUE(HttpGetFile(server.Url("/f"), path, fetch));
+  EXPECT_EQ(ReadWholeFile(path), "installer");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(Http, SmallFileComesWholeAndAsItIs) {
+  const std::string bytes("sig\0nature\r\n", 13);
+  const struct {
+    const char* name;
+    std::string answer;
+    std::optional<std::string> body;
+  } cases[] = {
+      {"whole, zero bytes and line breaks kept", HttpAnswerWithLength(200, bytes), bytes},
+      {"at the limit", HttpAnswerWithLength(200, std::string(100, 's')), std::string(100, 's')},
+      {"over the limit", HttpAnswerWithLength(200, std::string(101, 's')), std::nullopt},
+      {"empty", HttpAnswerWithLength(200, ""), std::string()},
+      {"404", HttpAnswerWithLength(404, "not found"), std::nullopt},
+      {"short body", HttpAnswer("HTTP/1.1 200 OK", "Content-Length: 10\r\n", "abc"), std::nullopt},
+      {"no length", HttpAnswer("HTTP/1.1 200 OK", "Connection: close\r\n", "abc"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    RawHttpServer server(Always(c.answer));
+    EXPECT_EQ(HttpGetBytes(server.Url("/f.minisig"), UrlCheck::Any, 100), c.body) << c.name;
+  }
+}
+
 TEST(Http, ProgressAfterEachChunkOnlyWhenThePercentageChanges) {
   const std::string body(5200, 'p');
   RawHttpServer server(Always(HttpAnswerWithLength(200, body)));

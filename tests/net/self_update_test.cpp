@@ -20,6 +20,7 @@
 #include "platform/registry_store.h"
 #include "program/app/kestrun3_app.h"
 #include "program/game/cache_cleanup.h"
+#include "program/net/release_trust.h"
 #include "program/net/self_replace.h"
 #include "program/net/update.h"
 #include "program/net/version_key.h"
@@ -216,6 +217,27 @@ TEST_F(UpdateCheckTest, DailyCheckAsksOnlyInItsRolesAndOnDueDays) {
                       std::vector<std::uint8_t>{other, other, other, 0});
   EXPECT_TRUE(check("/YlcsKelvoD"));
   EXPECT_EQ(ConfigRequests(), ++asked);
+}
+
+// --- The release key ------------------------------------------------------------------------
+
+TEST(ReleaseKeyPin, WithoutAKeyEveryReleaseIsRefusedAndSaidOnce) {
+  for (const char* configured : {"", "not a key", "RWR6XfNUnDvjVNbqFf5ev5ZTzx6"}) {
+    ReleaseKeyPin pin(configured);
+    ::testing::internal::CaptureStderr();
+    for (int use = 0; use < 3; ++use) {
+      EXPECT_FALSE(pin.Key().has_value()) << configured;
+      EXPECT_FALSE(FetchVerifiedSignature("http://127.0.0.1:9/download/ylcskelvo", "/bin/true", pin.Key()));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string message = "pins no release signing key";
+    ASSERT_NE(said.find(message), std::string::npos) << configured;
+    EXPECT_EQ(said.find(message, said.find(message) + 1), std::string::npos) << configured;
+  }
+  ReleaseKeyPin pinned("RWR6XfNUnDvjVNbqFf5ev5ZTzx6/5xuefkvI/X/+g6lpxMzRFUlCGMzx");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(pinned.Key().has_value());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 // --- The swap -------------------------------------------------------------------------------

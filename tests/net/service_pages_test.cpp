@@ -33,8 +33,9 @@ class ServicePages : public ::testing::Test {
     g_setenv("XDG_CACHE_HOME", home_, TRUE);
 
     WebViewCallbacks callbacks;
-    callbacks.navigation_rule = [this](const std::string& url) {
-      if (url.rfind("app:", 0) == 0) commands_.push_back(url);
+    callbacks.navigation_rule = [this](const std::string& url, bool from_portal) {
+      // The service's pages are the portal's own (127.0.0.1 is a portal domain).
+      if (url.rfind("app:", 0) == 0 && from_portal) commands_.push_back(url);
       return HostNavigationRule(url);
     };
     callbacks.on_load_finished = [this](const std::string&) { loaded_ = true; };

@@ -3,6 +3,7 @@
 // request record, loopback only, a clean stop.
 
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,9 +13,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "minisign_tool.h"
 #include "platform/http.h"
 #include "platform/ini_file.h"
+#include "platform/signature_check.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 
@@ -172,6 +176,53 @@ TEST_F(ServiceTest, GameInstallerPutsALauncherInPlace) {
   EXPECT_EQ(ReadWholeFile(home_.path() + "/.local/share/Kelvo/ViviVador/Tianhe.starts").size(), 20u);
 }
 
+// What the service signs, the tool verifies: the release and every installer, each at its file's
+// address with ".minisig" appended.
+TEST_F(ServiceTest, SignsTheReleaseAndTheInstallersWithItsKey) {
+  const testing::MinisignKeys keys = testing::MakeMinisignKeys(home_.path(), "service");
+  const auto key = ParseMinisignPublicKeyFile(ReadWholeFile(keys.public_file));
+  ASSERT_TRUE(key.has_value());
+  const std::string release = home_.path() + "/release";
+  WriteWholeFile(release, std::string(200000, 'r'));
+  const std::string folder = home_.path() + "/stage";
+  std::filesystem::create_directories(folder + "/download");
+  WriteWholeFile(folder + "/download/Staged.exe", "#!/bin/sh\n");
+
+  const auto before = static_cast<std::uint64_t>(g_get_real_time() / G_USEC_PER_SEC);
+  StandInService service({"--release", release, "--signing-key", keys.secret_file, "--content", folder});
+  ASSERT_NE(service.port(), 0);
+  for (const char* path : {"/download/ylcskelvo", "/download/Fengyun.exe", "/download/Staged.exe"}) {
+    const auto file = Fetch(service.Url(path));
+    const auto signature = Fetch(service.Url(std::string(path) + ".minisig"));
+    ASSERT_TRUE(file.has_value()) << path;
+    ASSERT_TRUE(signature.has_value()) << path;
+    WriteWholeFile(home_.path() + "/file", *file);
+    WriteWholeFile(home_.path() + "/file.minisig", *signature);
+    EXPECT_TRUE(testing::VerifyWithMinisign(keys, home_.path() + "/file", home_.path() + "/file.minisig"))
+        << path;
+    const auto verified = VerifySignature(*file, *signature, *key);
+    ASSERT_TRUE(verified.has_value()) << path;
+    EXPECT_GE(verified->timestamp.value_or(0), before) << path;
+  }
+  // Only what the service publishes as release or installer is signed.
+  for (const char* path :
+       {"/download/Nothere.exe.minisig", "/client_login.html.minisig", "/notice/ylcskelvo.txt.minisig"}) {
+    EXPECT_FALSE(Fetch(service.Url(path)).has_value()) << path;
+  }
+  // A signature staged in the folder is served as it stands (a test's forged one).
+  WriteWholeFile(folder + "/download/Staged.exe.minisig", "forged");
+  EXPECT_EQ(Fetch(service.Url("/download/Staged.exe.minisig")), "forged");
+
+  // Without a key nothing is signed; a key that is no secret key without password stops the start.
+  StandInService unsigned_service({"--release", release});
+  EXPECT_FALSE(Fetch(unsigned_service.Url("/download/ylcskelvo.minisig")).has_value());
+  EXPECT_FALSE(Fetch(unsigned_service.Url("/download/Fengyun.exe.minisig")).has_value());
+  for (const std::string& bad : {keys.public_file, home_.path() + "/missing.key"}) {
+    StandInService refused({"--signing-key", bad});
+    EXPECT_EQ(refused.port(), 0) << bad;
+  }
+}
+
 TEST_F(ServiceTest, PublishesTheNoticeAndItsPicture) {
   StandInService service;
   const auto notice = HttpGetText(service.Url("/notice/ylcskelvo.txt"), UrlCheck::PortalHostsOnly);
@@ -233,6 +284,53 @@ TEST_F(ServiceTest, RecordsEveryRequest) {
   EXPECT_NE(text.find("\"User-Agent\":\"RUD\""), std::string::npos);
   EXPECT_NE(text.find("\"Accept-Language\":\"zh-cn"), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+// The body of a GET with the request headers given, through libcurl directly: the launcher's own
+// requests never send a Host or Cookie of a caller's choice.
+std::string FetchWithHeaders(const std::string& url, const std::vector<std::string>& headers) {
+  CURL* curl = curl_easy_init();
+  curl_slist* list = nullptr;
+  for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
+  std::string body;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(data, n);
+        return n;
+      });
+  curl_easy_perform(curl);
+  curl_slist_free_all(list);
+  curl_easy_cleanup(curl);
+  return body;
+}
+
+// Whoever sends a request writes its Host header: pages and configurations name the service by
+// its own address, never by that header. The record of requests is the user's alone (it holds
+// accounts and addresses) and never holds a cookie.
+TEST_F(ServiceTest, TakesNoHostFromTheRequestAndKeepsCookiesOutOfTheRecord) {
+  const std::string folder = home_.path() + "/content";
+  std::filesystem::create_directories(folder + "/update");
+  WriteWholeFile(folder + "/webgame.htm", "<a href=\"app://entergame|x|http://{{host}}/\">x</a>");
+  const std::string log = home_.path() + "/requests.log";
+  WriteWholeFile(log, "");
+  chmod(log.c_str(), 0644);  // left by an earlier run, readable by all
+  StandInService service({"--content", folder, "--requests-log", log});
+  const std::vector<std::string> forged = {"Host: attacker.example:8080", "Cookie: PHPSESSID=secret-session"};
+  EXPECT_EQ(FetchWithHeaders(service.Url("/webgame.htm"), forged),
+            "<a href=\"app://entergame|x|http://" + service.host() + "/\">x</a>");
+  const std::string config = FetchWithHeaders(service.Url("/update/ConfigYlcsKelvo.htm"), forged);
+  EXPECT_EQ(config.find("attacker"), std::string::npos) << config;
+
+  const std::string text = ReadWholeFile(log);
+  EXPECT_NE(text.find("\"path\":\"/webgame.htm\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("secret-session"), std::string::npos) << text;
+  struct stat info {};
+  ASSERT_EQ(stat(log.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(ServiceTest, ListensOnLoopbackOnlyAndStopsCleanly) {

@@ -107,16 +107,37 @@ TEST_F(SelfDeleteScript, WaitsForTheProcessThenDeletesProgramAndItself) {
   EXPECT_TRUE(fs::exists(job.folder + "/other0"));
 }
 
-TEST_F(SelfDeleteScript, ProgramAloneTakesItsFolderAlong) {
-  const SelfDeleteJob job = MakeJob("alone", 0);
-  RunScript(job);
-  // Written into the folder after the script was made (the uninstall's settings file).
-  std::ofstream(job.folder + "/Statistic.ini") << "[YlcsKelvo]\n";
-  // Ended but not reaped: a zombie has ended too.
-  kill(sleeper_, SIGKILL);
-  ASSERT_TRUE(WaitUntil([&] { return ScriptEnded(); }));
-  EXPECT_FALSE(fs::exists(job.folder));
-  EXPECT_FALSE(fs::exists(job.script));
+// A program alone in its folder takes the folder along, with the settings file the uninstall
+// wrote there after the count; a file that appeared otherwise after the count is not the
+// uninstall's to delete, and the folder stays for it.
+TEST_F(SelfDeleteScript, ProgramAloneTakesItsFolderAlongButNothingThatCameLater) {
+  const struct {
+    const char* what;
+    const char* later_file;  // besides the settings file, or null
+  } cases[] = {
+      {"only the settings file came", nullptr},
+      {"the player saved a file there meanwhile", "screenshot.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SelfDeleteJob job = MakeJob(std::string("alone ") + (c.later_file ? "later" : "plain"), 0);
+    RunScript(job);
+    // Written into the folder after the script was made.
+    std::ofstream(job.folder + "/Statistic.ini") << "[YlcsKelvo]\n";
+    if (c.later_file) std::ofstream(job.folder + "/" + c.later_file) << "kept";
+    // Ended but not reaped: a zombie has ended too.
+    kill(sleeper_, SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return ScriptEnded(); }));
+    waitpid(sleeper_, nullptr, 0);
+    sleeper_ = -1;
+    EXPECT_FALSE(fs::exists(job.program));
+    EXPECT_FALSE(fs::exists(job.folder + "/Statistic.ini"));
+    EXPECT_EQ(fs::exists(job.folder), c.later_file != nullptr);
+    if (c.later_file) {
+      EXPECT_TRUE(fs::exists(job.folder + "/" + c.later_file));
+    }
+    EXPECT_FALSE(fs::exists(job.script));
+  }
 }
 
 TEST_F(SelfDeleteScript, ANumberTakenByAnotherProcessIsNotWaitedFor) {

@@ -121,8 +121,12 @@ class CGalleryDlg : public CDlgEx {
     m_nBtnTop = 0;
     m_nBtnSpacing = 0;
     SetTitle("kelvo - 云岭传说");
-    SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true, LoadSkinImage(136), LoadSkinImage(135),
-            LoadSkinImage(137));
+    SetSkin({.close = LoadSkinImage(132),
+             .background = LoadSkinImage(131),
+             .stretch_background = true,
+             .minimize = LoadSkinImage(136),
+             .maximize = LoadSkinImage(135),
+             .restore = LoadSkinImage(137)});
     m_bResizable = true;
 
     button_strip_ = LoadSkinImage(133);
@@ -250,7 +254,7 @@ class CNoticePreview : public CDlgEx {
     m_nBtnTop = 3;
     m_bShowTitle = false;
     close_ = LoadSkinImage(144);
-    SetSkin(close_, LoadSkinImage(147), true, false);
+    SetSkin({.close = close_, .background = LoadSkinImage(147), .resize_to_background = true});
     const int w = GetClientRect().width();
     title_.MoveWindow({0, 45, w, 60});
     title_.m_strText = "新服“云岭之巅”今日开启";
@@ -297,7 +301,7 @@ class CProgressPreview : public CDlgEx {
     m_nBtnRightMargin = 0;
     m_nBtnTop = 0;
     SetTitle("版本更新中...");
-    SetSkin(LoadSkinImage(132), LoadSkinImage(131), false, true);
+    SetSkin({.close = LoadSkinImage(132), .background = LoadSkinImage(131), .stretch_background = true});
     progress_.SetImages(LoadSkinImage(152), LoadSkinImage(153));
     progress_.SetPos(62);
     SetWindowPosition(100, 480);

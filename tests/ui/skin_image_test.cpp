@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/skin_image.h"
@@ -123,6 +124,54 @@ TEST(SkinImage, PictureFilesAreDrawnOverWhite) {
   std::filesystem::remove(file);
   EXPECT_FALSE(LoadImageFileBitmap("/nonexistent/PopWnd.jpg", &w, &h));
   EXPECT_EQ(w, 0);
+}
+
+// A notice picture comes from the network: only the PNG, JPEG, GIF and BMP decoders read it,
+// chosen by its first bytes whatever the file is called; a picture in any other format the
+// image library knows is not decoded at all.
+TEST(SkinImage, NoticePicturesAreDecodedOnlyAsPngJpegGifOrBmp) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ylcs-notice-formats";
+  std::filesystem::create_directories(folder);
+  GdkPixbuf* raw = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 3, 2);
+  auto pixbuf = GObjectPtr<GdkPixbuf>::Adopt(raw);
+  gdk_pixbuf_fill(raw, 0x336699ff);
+  // A 1 x 1 GIF (the library writes none).
+  const std::string gif(
+      "GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02"
+      "D\x01\0;",
+      43);
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='3' height='2'><rect width='3' height='2'/></svg>";
+  const struct {
+    const char* file;
+    const char* saved_as;  // the library's writer, or null for the bytes below
+    std::string bytes;
+    int width;  // 0: not decoded
+  } cases[] = {
+      {"PopWnd.jpg", "jpeg", {}, 3},
+      {"png-called.jpg", "png", {}, 3},
+      {"PopWnd.bmp", "bmp", {}, 3},
+      {"PopWnd.gif", nullptr, gif, 1},
+      {"tiff-called.jpg", "tiff", {}, 0},
+      {"icon-called.png", "ico", {}, 0},
+      {"vector-called.png", nullptr, svg, 0},
+      {"empty.jpg", nullptr, "", 0},
+      {"png-head-only.png", nullptr, "\x89PNG\r\n\x1a\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path file = folder / c.file;
+    if (c.saved_as) {
+      ASSERT_TRUE(gdk_pixbuf_save(raw, file.c_str(), c.saved_as, nullptr, nullptr));
+    } else {
+      std::ofstream(file, std::ios::binary) << c.bytes;
+    }
+    int w = -1, h = -1;
+    const SkinImage image = LoadImageFileBitmap(file.string(), &w, &h);
+    EXPECT_EQ(static_cast<bool>(image), c.width > 0);
+    EXPECT_EQ(w, c.width);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SkinImage, LoginBackgroundKeepsItsAlpha) {
