@@ -26,12 +26,14 @@ inline constexpr std::uint32_t kBossKeyAction = 1;
 inline constexpr std::uint32_t kSoundKeyAction = 2;
 
 // What a main window takes from other processes: a frame's announcement, the close of a login
-// given up, a key a frame hands on, new keys from a settings dialog, a new login. Other numbers
-// (commands of its menus, timers, the tray's) may come from any client of the display and are
-// dropped.
+// given up, a key a frame hands on, new keys from a settings dialog, a new login, a key's action
+// from the command a desktop's key binding runs (no more than the key itself could do, which any
+// client of the display may press). Other numbers (commands of its menus, timers, the tray's) may
+// come from any client of the display and are dropped.
 constexpr bool IsMessageFromPeers(unsigned message) {
   return message == WM_GAMEFRAME_READY || message == WM_SYSCOMMAND || message == WM_KEYDOWN ||
-         message == WM_SYSKEYDOWN || message == WM_HOTKEYS_CHANGED || message == WM_ADD_ACCOUNT;
+         message == WM_SYSKEYDOWN || message == WM_HOTKEYS_CHANGED || message == WM_ADD_ACCOUNT ||
+         message == WM_KEY_ACTION;
 }
 
 inline constexpr unsigned WM_COPYDATA = 0x4A;
