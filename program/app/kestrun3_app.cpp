@@ -80,12 +80,14 @@ bool CKestrun3App::InitInstance() {
       }
       return false;
     case LaunchMode::Update:
-      CheckForUpdate(*this, /*forced=*/true);
-      if (FinishUpdate()) return false;
+      // The swap is tried with whatever the configuration names: the release's checks decide.
+      if (FinishUpdate(FetchUpdateConfig().value_or(UpdateConfig{}))) return false;
       break;
     case LaunchMode::Install:
     case LaunchMode::Shortcut:
-      if (CheckForUpdate(*this, /*forced=*/false) && FinishUpdate()) return false;
+      if (const auto offered = CheckForUpdate(classification_.mode, /*forced=*/false);
+          offered && FinishUpdate(*offered))
+        return false;
       break;
     default: break;
   }
@@ -154,7 +156,7 @@ bool CKestrun3App::InitInstance() {
     std::fprintf(stderr, "ylcskelvo: no display to show the main window on\n");
     return false;
   }
-  RunMainWindow(*this);
+  RunMainWindow();
   return false;
 }
 
@@ -184,8 +186,8 @@ void CKestrun3App::RunKeyCommand() {
   }
 }
 
-bool CKestrun3App::FinishUpdate() {
-  if (!ReplaceExecutable(*this)) return false;
+bool CKestrun3App::FinishUpdate(const UpdateConfig& offered) {
+  if (!ReplaceExecutable(offered)) return false;
   StartDetached(PlainArguments(ProgramPath()));
   RecordUpdateDate();
   return true;

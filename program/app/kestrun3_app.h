@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program/app/usage_report_sender.h"
+#include "program/net/update.h"
 #include "rules/app/launch_mode.h"
 
 namespace ylcs {
@@ -47,7 +48,8 @@ class CKestrun3App {
   void RunInstallation();
   // A /bosskey or /soundkey start: the key's action to every running main window.
   void RunKeyCommand();
-  bool FinishUpdate();
+  // Downloads and swaps in the offered release, then starts it; true when it was started.
+  bool FinishUpdate(const UpdateConfig& offered);
 
   int argc_;
   char** argv_;

@@ -19,7 +19,6 @@
 #include "platform/skin_image.h"
 #include "platform/step_trace.h"
 #include "platform/window_client.h"
-#include "program/app/kestrun3_app.h"
 #include "program/app/settings.h"
 #include "program/game/add_account_dialog.h"
 #include "program/game/cache_cleanup.h"
@@ -94,9 +93,7 @@ Rect AddAccountLinkPlace(int client_width) {
   return {client_width - 285, 7, client_width - 285 + 92, 7 + 16};
 }
 
-CKestrun3Dlg::CKestrun3Dlg(CKestrun3App& app) : CDlgEx(MainWindowTemplate(), nullptr), app_(app) {
-  RunWithoutModalState();
-}
+CKestrun3Dlg::CKestrun3Dlg() : CDlgEx(MainWindowTemplate(), nullptr) { RunWithoutModalState(); }
 
 CKestrun3Dlg::~CKestrun3Dlg() { DestroyNotice(); }
 
@@ -884,8 +881,8 @@ void CKestrun3Dlg::OnLButtonDblClk(Point point) {
   if (!TabAtPoint(point.x, point.y, count())) CDlgEx::OnLButtonDblClk(point);
 }
 
-void RunMainWindow(CKestrun3App& app) {
-  CKestrun3Dlg window(app);
+void RunMainWindow() {
+  CKestrun3Dlg window;
   window.DoModal();
 }
 

@@ -25,7 +25,6 @@
 
 namespace ylcs {
 
-class CKestrun3App;
 class CAddAccDlg;
 class CSettingDlg;
 
@@ -36,7 +35,7 @@ Rect AddAccountLinkPlace(int client_width);
 
 class CKestrun3Dlg : public CDlgEx {
  public:
-  explicit CKestrun3Dlg(CKestrun3App& app);
+  CKestrun3Dlg();
   ~CKestrun3Dlg() override;
 
   int tab_count() const { return count(); }
@@ -142,7 +141,6 @@ class CKestrun3Dlg : public CDlgEx {
   void HoldMaximizedPlace();
   static gboolean MapEventCb(GtkWidget*, GdkEvent*, gpointer self);
 
-  CKestrun3App& app_;
   std::unique_ptr<MessageReceiver> receiver_;
   CBtnEx m_btnHide;
   CBtnEx m_btnSound;
@@ -193,6 +191,6 @@ class CKestrun3Dlg : public CDlgEx {
 };
 
 // Runs the main window modally until it ends.
-void RunMainWindow(CKestrun3App& app);
+void RunMainWindow();
 
 }  // namespace ylcs

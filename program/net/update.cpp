@@ -1,13 +1,13 @@
 #include "program/net/update.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
-#include "program/app/kestrun3_app.h"
 #include "program/app/settings.h"
 #include "program/net/prgs_dlg.h"
 #include "program/net/release_trust.h"
@@ -24,10 +24,14 @@ namespace {
 
 constexpr std::size_t kConfigChunkBytes = 512;
 
-// The last configuration this process fetched: the download that follows a check uses it.
-UpdateConfig& OfferedUpdate() {
-  static UpdateConfig offered;
-  return offered;
+// The configuration fetched and judged against this program's version key, with what it names.
+std::pair<UpdateCheck, std::optional<UpdateConfig>> FetchAndJudge() {
+  const auto config = FetchUpdateConfig();
+  if (!config) return {JudgeUpdateCheck(std::nullopt, std::nullopt), std::nullopt};
+  // The program file is read for its digest only when there is a key to compare it with.
+  std::optional<std::string> local;
+  if (IsVersionKeyForm(config->key)) local = VersionKey();
+  return {JudgeUpdateCheck(config->key, local), config};
 }
 
 }  // namespace
@@ -47,24 +51,17 @@ std::optional<UpdateConfig> FetchUpdateConfig() {
   return config;
 }
 
-UpdateCheck CheckUpdateOffer() {
-  const auto config = FetchUpdateConfig();
-  if (!config) return JudgeUpdateCheck(std::nullopt, std::nullopt);
-  OfferedUpdate() = *config;
-  // The program file is read for its digest only when there is a key to compare it with.
-  std::optional<std::string> local;
-  if (IsVersionKeyForm(config->key)) local = VersionKey();
-  return JudgeUpdateCheck(config->key, local);
+UpdateCheck CheckUpdateOffer() { return FetchAndJudge().first; }
+
+std::optional<UpdateConfig> CheckForUpdate(LaunchMode mode, bool forced) {
+  if (!forced && (!MayCheckDaily(mode) || !IsUpdateCheckDueNow())) return std::nullopt;
+  auto [outcome, config] = FetchAndJudge();
+  if (outcome != UpdateCheck::Offered) return std::nullopt;
+  return config;
 }
 
-bool CheckForUpdate(CKestrun3App& app, bool forced) {
-  if (!forced && (!MayCheckDaily(app.ClassifyCommandLine().mode) || !IsUpdateCheckDueNow())) return false;
-  return CheckUpdateOffer() == UpdateCheck::Offered;
-}
-
-bool ReplaceExecutable(CKestrun3App&) {
+bool ReplaceExecutable(const UpdateConfig& offered) {
   const std::string downloaded = ProgramFolder() + std::string(kNewProgramFileName);
-  const UpdateConfig offered = OfferedUpdate();
   CPrgsDlg dialog;
   dialog.SetDownload(offered.address, downloaded);
   if (dialog.DoModal() != IDOK) {

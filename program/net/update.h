@@ -3,8 +3,8 @@
 //
 // The check compares the version key of the running program with the key the client service
 // publishes in its update configuration; the configuration also names the address of the new
-// program, which this process keeps for the download that follows (the `/update` start fetches
-// it only for that). The download runs under the progress dialog; the file is accepted only when
+// program, which the check hands to the download that follows (the `/update` start fetches it
+// only for that). The download runs under the progress dialog; the file is accepted only when
 // its signature holds under the pinned release key, it was signed later than the release last
 // installed, and its digest is the published release's; it then takes the program's place in one
 // atomic step.
@@ -13,11 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "rules/app/launch_mode.h"
 #include "rules/net/update_rules.h"
 
 namespace ylcs {
-
-class CKestrun3App;
 
 // What the update configuration published.
 struct UpdateConfig {
@@ -33,12 +32,12 @@ std::optional<UpdateConfig> FetchUpdateConfig();
 // Fetches the update configuration whatever the role and day and judges it against this
 // program's version key.
 UpdateCheck CheckUpdateOffer();
-// Fetches the update configuration and tells whether another version is offered. The daily form
-// (forced = false) asks nothing outside the roles and days it is due for.
-bool CheckForUpdate(CKestrun3App& app, bool forced);
+// Fetches the update configuration; what it offers when another version is offered. The daily
+// form (forced = false) asks nothing outside the roles (`mode`) and days it is due for.
+std::optional<UpdateConfig> CheckForUpdate(LaunchMode mode, bool forced);
 // Downloads the offered executable and swaps it in; true when the program file was replaced (the
 // release's signed time is then stored beside the update date).
-bool ReplaceExecutable(CKestrun3App& app);
+bool ReplaceExecutable(const UpdateConfig& offered);
 
 // The update item of the system menu: a check whatever the day. True when another version is
 // offered: the caller then starts the program with " /update" (StartUpdatingProgram) and closes.

@@ -135,18 +135,18 @@ TEST_F(UpdateCheckTest, ForcedCheckComparesKeysWithoutLetterCase) {
   ASSERT_EQ(upper.size(), 32u);
 
   Publish(upper);
-  EXPECT_FALSE(CheckForUpdate(app, true));
+  EXPECT_FALSE(CheckForUpdate(app.ClassifyCommandLine().mode, true));
   Publish(LocalKey().substr(0, 28) + "3002");
-  EXPECT_TRUE(CheckForUpdate(app, true));
+  EXPECT_TRUE(CheckForUpdate(app.ClassifyCommandLine().mode, true));
   // An empty key, or one that no download could ever match, offers nothing.
   for (const std::string& key : {std::string(), LocalKey().substr(0, 31), LocalKey() + "0",
                                  LocalKey().substr(0, 28) + "300x", std::string("latest")}) {
     Publish(key);
-    EXPECT_FALSE(CheckForUpdate(app, true)) << key;
+    EXPECT_FALSE(CheckForUpdate(app.ClassifyCommandLine().mode, true)) << key;
   }
   // No configuration (404), or one cut short, offers nothing.
   fs::remove(ConfigPath());
-  EXPECT_FALSE(CheckForUpdate(app, true));
+  EXPECT_FALSE(CheckForUpdate(app.ClassifyCommandLine().mode, true));
 }
 
 TEST_F(UpdateCheckTest, MenuCheckTellsAFailureFromTheLatestVersion) {
@@ -186,7 +186,7 @@ TEST_F(UpdateCheckTest, DailyCheckAsksOnlyInItsRolesAndOnDueDays) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     CKestrun3App app(static_cast<int>(args.size()), argv.data());
-    return CheckForUpdate(app, false);
+    return CheckForUpdate(app.ClassifyCommandLine().mode, false).has_value();
   };
   int asked = ConfigRequests();
   // Roles that never check: no request at all.
