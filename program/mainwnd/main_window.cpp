@@ -95,7 +95,9 @@ Rect AddAccountLinkPlace(int client_width) {
 
 CKestrun3Dlg::CKestrun3Dlg() : CDlgEx(MainWindowTemplate(), nullptr) { RunWithoutModalState(); }
 
-CKestrun3Dlg::~CKestrun3Dlg() { DestroyNotice(); }
+CKestrun3Dlg::~CKestrun3Dlg() {
+  if (notice_) notice_->DestroyWindow();
+}
 
 void CKestrun3Dlg::DoDataExchange(CDataExchange& dx) {
   dx.Control(kHideButtonId, m_btnHide);
@@ -427,12 +429,23 @@ void CKestrun3Dlg::ShowAddAccountPrompt() {
   add_account_->BringToTop();
 }
 
+void CKestrun3Dlg::ShowNotice() {
+  if (notice_made_) return;
+  notice_made_ = true;
+  notice_ = std::make_unique<CPopInfoDlg>(this, FetchNotice());
+  if (!notice_->Create(this)) {
+    notice_.reset();
+    return;
+  }
+  notice_->ShowIfOwnerVisible();
+}
+
 void CKestrun3Dlg::HideOrRestore() {
   if (IsWindowVisible()) {
     // The game frames are children of this window: they go with it.
     ShowWindow(false);
     if (add_account_) add_account_->ShowWindow(false);
-    HideNotice();
+    if (notice_) notice_->ShowWindow(false);
     if (menu_settings_ != nullptr && menu_settings_->IsWindowVisible()) EndMenuSettingsDialogLater();
   } else {
     ShowWindow(true);
@@ -727,7 +740,7 @@ bool CKestrun3Dlg::OnCommand(int id, unsigned code) {
 void CKestrun3Dlg::OnTimer(int id) {
   if (id == kNoticeTimerId) {
     KillTimer(kNoticeTimerId);
-    ShowNoticeIfDue(this);
+    ShowNotice();
     return;
   }
   if (id == kMuteTimerId) {

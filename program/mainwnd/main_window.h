@@ -26,6 +26,7 @@
 namespace ylcs {
 
 class CAddAccDlg;
+class CPopInfoDlg;
 class CSettingDlg;
 
 const DialogTemplate& MainWindowTemplate();
@@ -87,6 +88,8 @@ class CKestrun3Dlg : public CDlgEx {
   void CloseTab(int index);
   void CloseFrame(WindowId frame);
   void ShowAddAccountPrompt();
+  // Fetches the notice and makes its pop-up, the first time only.
+  void ShowNotice();
   void HideOrRestore();
   void BringToFront();
   void ToggleMute();
@@ -165,6 +168,8 @@ class CKestrun3Dlg : public CDlgEx {
   TabStripState strip_;
   CToolTip tooltip_{500};
   std::unique_ptr<CAddAccDlg> add_account_;
+  std::unique_ptr<CPopInfoDlg> notice_;  // made once, when the first tab has been open a while
+  bool notice_made_ = false;
   HotKey boss_key_{-1, -1};
   HotKey window_switch_key_{-1, -1};
   HotKey sound_key_{-1, -1};

@@ -33,15 +33,6 @@ constexpr Rgb kTitleColour{19, 43, 67};
 constexpr Rgb kTextColour{30, 39, 46};
 constexpr Rgb kHoverColour{22, 122, 235};
 
-// The showings done in this process, the current one included.
-int g_showings_done = 1;
-
-std::unique_ptr<CPopInfoDlg>& ThePopup() {
-  static std::unique_ptr<CPopInfoDlg> popup;
-  return popup;
-}
-bool g_created = false;
-
 LocalDate Today() {
   GDateTime* now = g_date_time_new_now_local();
   const LocalDate today{g_date_time_get_year(now), g_date_time_get_month(now),
@@ -87,7 +78,19 @@ const DialogTemplate& PopInfoDlgTemplate() {
   return kTemplate;
 }
 
-CPopInfoDlg::CPopInfoDlg(CWnd* owner) : CDlgEx(PopInfoDlgTemplate(), owner), owner_(owner) {}
+std::optional<NoticeRecord> FetchNotice() {
+  const auto text = HttpGetText(GetServerConfig().ServiceUrl(kNoticePath), UrlCheck::PortalHostsOnly);
+  NoticeDecision decision = DecideNotice(text, ReadPopInfo(), ReadPopEnable(), Today());
+  if (!decision.show) return std::nullopt;
+  WritePopInfo(*text);
+  WritePopEnable(true);
+  return std::move(decision.record);
+}
+
+CPopInfoDlg::CPopInfoDlg(CWnd* owner, std::optional<NoticeRecord> notice)
+    : CDlgEx(PopInfoDlgTemplate(), owner), owner_(owner), show_(notice.has_value()) {
+  if (notice) record_ = std::move(*notice);
+}
 
 CPopInfoDlg::~CPopInfoDlg() = default;
 
@@ -98,20 +101,9 @@ void CPopInfoDlg::DoDataExchange(CDataExchange& dx) {
   dx.Control(kLinkId, m_stcLink);
 }
 
-bool CPopInfoDlg::Decide() {
-  const auto text = HttpGetText(GetServerConfig().ServiceUrl(kNoticePath), UrlCheck::PortalHostsOnly);
-  NoticeDecision decision = DecideNotice(text, ReadPopInfo(), ReadPopEnable(), Today());
-  if (!decision.show) return false;
-  WritePopInfo(*text);
-  WritePopEnable(true);
-  record_ = std::move(decision.record);
-  return true;
-}
-
 bool CPopInfoDlg::OnInitDialog() {
   CDlgEx::OnInitDialog();
   KeepPlacement();
-  show_ = Decide();
   layout_ = ChooseNoticeLayout(record_);
   ApplyLayout();
 
@@ -200,7 +192,7 @@ void CPopInfoDlg::ShowPicture(CStaticEx& label) {
 void CPopInfoDlg::OnTimer(int id) {
   if (id == kShowTimerId) {
     KillTimer(kShowTimerId);
-    if (g_showings_done < NoticeShowings(record_)) {
+    if (showings_done_ < NoticeShowings(record_)) {
       SetTimer(kPauseTimerId, kPauseMs);
       ShowWindow(false);
     } else {
@@ -210,7 +202,7 @@ void CPopInfoDlg::OnTimer(int id) {
     return;
   }
   if (id == kPauseTimerId) {
-    ++g_showings_done;
+    ++showings_done_;
     KillTimer(kPauseTimerId);
     SetTimer(kShowTimerId, kShowMs);
     if (owner_ && owner_->IsWindowVisible()) {
@@ -251,27 +243,8 @@ bool CPopInfoDlg::PreTranslateMessage(const Msg& msg) {
   return CDlgEx::PreTranslateMessage(msg);
 }
 
-void ShowNoticeIfDue(CWnd* owner) {
-  if (g_created) return;
-  g_created = true;
-  auto& popup = ThePopup();
-  popup = std::make_unique<CPopInfoDlg>(owner);
-  if (!popup->Create(owner)) {
-    popup.reset();
-    return;
-  }
-  if (popup->decided_to_show() && owner && owner->IsWindowVisible()) popup->ShowWindow(true);
-}
-
-void HideNotice() {
-  if (const auto& popup = ThePopup()) popup->ShowWindow(false);
-}
-
-void DestroyNotice() {
-  if (auto& popup = ThePopup()) {
-    popup->DestroyWindow();
-    popup.reset();
-  }
+void CPopInfoDlg::ShowIfOwnerVisible() {
+  if (show_ && owner_ && owner_->IsWindowVisible()) ShowWindow(true);
 }
 
 }  // namespace ylcs

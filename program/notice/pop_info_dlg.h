@@ -1,10 +1,11 @@
 #pragma once
-// CPopInfoDlg: the notice pop-up in the bottom-right corner of the work area. It fetches the
-// client service's notice, decides (rules/notice) whether it is new, valid and not dismissed,
-// shows it for 11 seconds, again every 40 minutes up to the notice's count of showings, and
-// records a dismissal in the settings file. The main window creates it once per run through
-// ShowNoticeIfDue and hides it with the boss key through HideNotice.
+// The notice: FetchNotice asks the client service for it and decides (rules/notice) whether it is
+// new, valid and not dismissed; CPopInfoDlg, the pop-up in the bottom-right corner of the work
+// area, shows what was decided for 11 seconds, again every 40 minutes up to the notice's count of
+// showings, and records a dismissal in the settings file. The main window owns the pop-up: it
+// makes it once per run and hides it with the boss key.
 
+#include <optional>
 #include <string>
 
 #include "program/ui/dlg_ex.h"
@@ -15,13 +16,21 @@ namespace ylcs {
 
 const DialogTemplate& PopInfoDlgTemplate();
 
+// Fetches the client service's notice (on the calling thread, the UI thread's) and decides it
+// against the settings file; the notice to show, which is then written there as the one last
+// shown, or nothing (none, malformed, not new, dismissed).
+std::optional<NoticeRecord> FetchNotice();
+
 class CPopInfoDlg : public CDlgEx {
  public:
-  explicit CPopInfoDlg(CWnd* owner);
+  // `notice` is what FetchNotice decided; without one the pop-up shows nothing.
+  CPopInfoDlg(CWnd* owner, std::optional<NoticeRecord> notice);
   ~CPopInfoDlg() override;
 
-  // Whether the notice was found worth showing (known once the window is created).
+  // Whether there is a notice to show.
   bool decided_to_show() const { return show_; }
+  // Shows the notice if there is one and the owner is visible (the boss key may have hidden it).
+  void ShowIfOwnerVisible();
   NoticeLayout layout() const { return layout_; }
 
  protected:
@@ -32,7 +41,6 @@ class CPopInfoDlg : public CDlgEx {
   bool PreTranslateMessage(const Msg& msg) override;
 
  private:
-  bool Decide();
   void ApplyLayout();
   void ShowPicture(CStaticEx& label);
   void Close(bool dismissed);
@@ -40,6 +48,7 @@ class CPopInfoDlg : public CDlgEx {
   CWnd* owner_;
   bool show_ = false;
   NoticeRecord record_;
+  int showings_done_ = 1;  // the current one included
   NoticeLayout layout_ = NoticeLayout::TextOnly;
   SkinImage close_image_;
   SkinImage picture_;
@@ -48,13 +57,5 @@ class CPopInfoDlg : public CDlgEx {
   CStaticEx m_stcContent;
   CStaticEx m_stcLink;
 };
-
-// Creates the pop-up, owned by `owner`, the first time it is called in this process: it shows
-// the notice when it is due and the owner is visible. Later calls do nothing.
-void ShowNoticeIfDue(CWnd* owner);
-// Hides the pop-up (the boss key); it shows again at its next showing.
-void HideNotice();
-// Closes and destroys the pop-up (before its owner goes).
-void DestroyNotice();
 
 }  // namespace ylcs

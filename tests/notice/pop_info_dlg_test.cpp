@@ -58,7 +58,7 @@ class PopInfoDlg : public ::testing::Test {
   }
   void Open(const std::string& notice) {
     testing::WriteWholeFile(g_world->notice_file, notice);
-    popup_ = std::make_unique<CPopInfoDlg>(nullptr);
+    popup_ = std::make_unique<CPopInfoDlg>(nullptr, FetchNotice());
     ASSERT_TRUE(popup_->Create());
     if (popup_->decided_to_show()) popup_->ShowWindow(true);
   }
