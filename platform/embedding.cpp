@@ -45,4 +45,12 @@ void ReleaseEmbeddedWindow(WindowId window) {
   gdk_x11_display_error_trap_pop_ignored(display);
 }
 
+GtkWidget* NewEmbeddedWindow() { return gtk_plug_new(0); }
+
+void SetEmbeddingBackground(GtkWidget* socket, std::uint32_t rgb) {
+  GdkWindow* window = gtk_widget_get_window(socket);
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return;
+  XSetWindowBackground(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), rgb & 0xFFFFFFu);
+}
+
 }  // namespace ylcs

@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
+
 #include "platform/window_messages.h"
 
 namespace ylcs {
@@ -18,6 +20,11 @@ bool HoldsEmbeddedWindow(GtkWidget* widget);
 // Gives the keyboard focus to the window the socket holds (the page of a game tab): its keys go
 // there from now on, and it is told it has the focus while our window is active.
 void FocusEmbeddedWindow(GtkWidget* socket);
+// A top-level window made to be embedded by another process (a game frame's plug).
+GtkWidget* NewEmbeddedWindow();
+// The colour the X server fills the socket with where the held window does not cover it, and
+// while none is held (0xRRGGBB): it shows before any drawing of ours, as during a resize.
+void SetEmbeddingBackground(GtkWidget* socket, std::uint32_t rgb);
 // Takes the window out of whatever holds it and hides it, so that destroying its socket cannot
 // destroy the window of another process with it.
 void ReleaseEmbeddedWindow(WindowId window);

@@ -128,6 +128,8 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
   return ChildProcess(pid, std::move(watch));
 }
 
+bool ProcessExists(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+
 bool ChildProcess::IsRunning() const { return watch_ && watch_->running; }
 
 void ChildProcess::Terminate() const {

@@ -26,6 +26,9 @@ std::vector<std::string> OwnEnvironmentVariables();
 // cannot be executed is not reported.
 bool StartDetached(const std::vector<std::string>& argv);
 
+// Whether a process of that number exists (a zombie still does).
+bool ProcessExists(pid_t pid);
+
 // A started process whose pid is kept, to be terminated later. The GLib main loop reaps it when
 // it ends (a child watch), so no zombie remains while the program runs on.
 class ChildProcess {

@@ -52,6 +52,20 @@ WindowId WindowIdOf(GtkWidget* widget) {
   return static_cast<WindowId>(gdk_x11_window_get_xid(window));
 }
 
+GdkWindow* OwnWindowOf(WindowId id) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display) || id == 0) return nullptr;
+  return gdk_x11_window_lookup_for_display(display, id);
+}
+
+void PresentNow(GtkWindow* window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+  const guint32 now = gdk_window != nullptr && GDK_IS_X11_WINDOW(gdk_window)
+                          ? gdk_x11_get_server_time(gdk_window)
+                          : GDK_CURRENT_TIME;
+  gtk_window_present_with_time(window, now);
+}
+
 bool IsWindow(WindowId id) {
   Display* display = GdkXDisplay();
   if (display == nullptr || id == 0) return false;

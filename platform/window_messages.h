@@ -72,6 +72,12 @@ class MessageReceiver {
 
 // The X11 window id of a realized GTK widget's window (0 when it has none).
 WindowId WindowIdOf(GtkWidget* widget);
+// The GDK window of a window id of this process; null for a window of another process or none.
+GdkWindow* OwnWindowOf(WindowId id);
+// Presents the window (raised and activated) with the X server's time of now, later than any
+// input the application with the focus has had: a request without a time is one the window
+// manager may refuse.
+void PresentNow(GtkWindow* window);
 
 // Posts a message; false when the target is no program window or cannot be reached.
 bool PostWindowMessage(WindowId target, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam);

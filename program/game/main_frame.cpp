@@ -1,7 +1,6 @@
 #include "program/game/main_frame.h"
 
-#include <gtk/gtkx.h>
-
+#include "platform/embedding.h"
 #include "platform/idle_call.h"
 #include "platform/server_config.h"
 #include "program/app/settings.h"
@@ -29,7 +28,7 @@ CMainFrame::CMainFrame(const GameFrameStart& start, std::unique_ptr<CGmWndView> 
       owner_(start.owner_window),
       owner_alive_(start.owner_window),
       start_address_(start.address) {
-  plug_ = gtk_plug_new(0);
+  plug_ = NewEmbeddedWindow();
   gtk_window_set_title(GTK_WINDOW(plug_), kMessageTitle);
   gtk_window_set_default_size(GTK_WINDOW(plug_), 10, 10);
   g_signal_connect(plug_, "key-press-event", G_CALLBACK(&CMainFrame::OnKeyPress), this);

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <gdk/gdkx.h>
-
 #include "platform/embedding.h"
 #include "platform/folders.h"
 #include "platform/idle_call.h"
@@ -174,7 +172,7 @@ void CKestrun3Dlg::OnWindowMessage(const WindowMessage& m) {
 bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
   // Captions of logins whose process has ended since will never get their frame.
   for (const pid_t child : tabs_.tabs().PendingChildren()) {
-    if (kill(child, 0) != 0) tabs_.tabs().DropPending(child);
+    if (!ProcessExists(child)) tabs_.tabs().DropPending(child);
   }
   return tabs_.tabs().AddCaption(request.sender_pid, request.text);
 }
@@ -344,10 +342,7 @@ void CKestrun3Dlg::PaintBehindFrame(GtkWidget* socket) {
   cairo_surface_flush(pixel.get());
   std::uint32_t argb = 0;
   std::memcpy(&argb, cairo_image_surface_get_data(pixel.get()), sizeof argb);
-  GdkWindow* window = gtk_widget_get_window(socket);
-  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return;
-  Display* display = GDK_WINDOW_XDISPLAY(window);
-  XSetWindowBackground(display, GDK_WINDOW_XID(window), argb & 0xFFFFFFu);
+  SetEmbeddingBackground(socket, argb);
 }
 
 gboolean CKestrun3Dlg::SocketDrawCb(GtkWidget* socket, cairo_t* cr, gpointer self) {
@@ -458,10 +453,7 @@ void CKestrun3Dlg::BringToFront() {
   GdkWindow* window = gtk_widget_get_window(widget());
   if (window == nullptr) return;
   gdk_window_raise(window);
-  // Asked of the window manager with the time of now, later than any input the application with
-  // the focus has had: a request without a time is one the manager may refuse.
-  const guint32 now = GDK_IS_X11_WINDOW(window) ? gdk_x11_get_server_time(window) : GDK_CURRENT_TIME;
-  gtk_window_present_with_time(gtk_window(), now);
+  PresentNow(gtk_window());
 }
 
 void CKestrun3Dlg::EndMenuSettingsDialogLater() {

@@ -1,13 +1,12 @@
 #include "program/ui/dialog.h"
 
-#include <gdk/gdkx.h>
-
 #include <utility>
 
 #include "platform/embedding.h"
 #include "platform/foreign_window.h"
 #include "platform/keys.h"
 #include "platform/skin_image.h"
+#include "platform/window_messages.h"
 #include "platform/window_shape.h"
 #include "program/ui/btn_ex.h"
 #include "program/ui/controls.h"
@@ -64,13 +63,6 @@ std::unique_ptr<CWnd> MakeControl(ControlKind kind) {
     case ControlKind::Progress: return std::make_unique<CImgProgress>();
   }
   return nullptr;
-}
-
-// The GDK window of an X11 window id of this process (none for a window of another process).
-GdkWindow* OwnWindowForXid(std::uint32_t xid) {
-  GdkDisplay* display = gdk_display_get_default();
-  if (!display || !GDK_IS_X11_DISPLAY(display) || xid == 0) return nullptr;
-  return gdk_x11_window_lookup_for_display(display, xid);
 }
 
 }  // namespace
@@ -271,7 +263,7 @@ GtkWindow* CDialog::OwnerGtkWindow() const {
   }
   if (foreign_owner_) {
     // An id of this process's own window: its GTK window.
-    GdkWindow* gdk_window = OwnWindowForXid(foreign_owner_);
+    GdkWindow* gdk_window = OwnWindowOf(foreign_owner_);
     gpointer user_data = nullptr;
     if (gdk_window) gdk_window_get_user_data(gdk_window, &user_data);
     if (user_data && GTK_IS_WINDOW(user_data)) return GTK_WINDOW(user_data);

@@ -1,10 +1,9 @@
 #include "program/ui/wnd.h"
 
-#include <gdk/gdkx.h>
-
 #include <mutex>
 #include <utility>
 
+#include "platform/window_messages.h"
 #include "program/ui/dialog.h"
 
 namespace ylcs {
@@ -112,10 +111,7 @@ CDialog* CWnd::GetTopLevelDialog() { return parent_ ? parent_->GetTopLevelDialog
 
 std::uint32_t CWnd::GetSafeXid() const {
   if (!widget_) return 0;
-  GtkWidget* top = gtk_widget_get_toplevel(widget_);
-  GdkWindow* window = top ? gtk_widget_get_window(top) : nullptr;
-  if (!window || !GDK_IS_X11_WINDOW(window)) return 0;
-  return static_cast<std::uint32_t>(gdk_x11_window_get_xid(window));
+  return WindowIdOf(gtk_widget_get_toplevel(widget_));
 }
 
 void CWnd::CreateChild(GtkWidget* widget, CWnd* parent, int id, const Rect& rect, std::uint32_t style,
