@@ -98,6 +98,7 @@ class MapCounter {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(XDisplay(), window, &attributes))
       XSelectInput(XDisplay(), window, attributes.your_event_mask | StructureNotifyMask);
+    XSync(XDisplay(), False);  // selected before the key that follows is pressed
     gdk_window_add_filter(nullptr, Filter, this);
   }
   ~MapCounter() { gdk_window_remove_filter(nullptr, Filter, this); }
