@@ -91,6 +91,7 @@ void CLoginDlg::OnNavigateComplete(const std::string& uri) {
   retry_now_.reset();
   background_.SetPageFailed(false);
   ShowWindow(true);
+  background_.OnPageShown();
   const Rect client = GetClientRect();
   MoveChildWidget(web()->widget(), client);
   UpdateShape();
@@ -197,6 +198,7 @@ CLoginBkDlg::CLoginBkDlg(const LoginOwner& owner)
 
 CLoginBkDlg::~CLoginBkDlg() {
   // The page is owned by this window: it goes first.
+  page_focus_.reset();
   page_above_.reset();
   page_.reset();
 }
@@ -275,6 +277,23 @@ void CLoginBkDlg::OnTimer(int id) {
     EndDialog(IDCANCEL);
   }
   CDialog::OnTimer(id);
+}
+
+void CLoginBkDlg::OnActivate(bool active) {
+  CDialog::OnActivate(active);
+  if (active) PassKeyboardToPage();
+}
+
+void CLoginBkDlg::PassKeyboardToPage() {
+  // The window manager gives the keyboard to the background (the modal dialog of the main window)
+  // when the login is shown, clicked or restored from the taskbar; the form is on the page. Asked
+  // from the main loop, and only while the login still has the keyboard: a player who went on to
+  // another window keeps it.
+  RunWhenIdle(page_focus_, [this] {
+    if (page_ && !page_failed_ && page_->IsWindowVisible() && gtk_window() &&
+        gtk_window_is_active(gtk_window()))
+      page_->Activate();
+  });
 }
 
 void CLoginBkDlg::Carry(const LoginCommand& command) {

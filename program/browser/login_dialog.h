@@ -84,6 +84,8 @@ class CLoginBkDlg : public CDialog {
   // the owner and show a message box).
   void Carry(const LoginCommand& command);
   void SetPageFailed(bool failed) { page_failed_ = failed; }
+  // The page has just been shown: it takes the keyboard if the login has it.
+  void OnPageShown() { PassKeyboardToPage(); }
 
   // The game address of an accepted login (after DoModal answered IDOK).
   const std::string& game_address() const { return game_address_; }
@@ -95,9 +97,11 @@ class CLoginBkDlg : public CDialog {
   void OnLButtonUp(Point point) override;
   void OnMove(int x, int y) override;
   void OnTimer(int id) override;
+  void OnActivate(bool active) override;
 
  private:
   void PlacePage();
+  void PassKeyboardToPage();
   void LoadGame(const LoginCommand& command);
   void Minimize();
 
@@ -110,6 +114,7 @@ class CLoginBkDlg : public CDialog {
   std::unique_ptr<CLoginDlg> page_;
   std::unique_ptr<KeepAbove> page_above_;
   bool page_failed_ = false;
+  GSourceId page_focus_;
   LoginPicture pressed_picture_ = LoginPicture::None;
   std::string game_address_;
 };

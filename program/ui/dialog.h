@@ -170,6 +170,8 @@ class CDialog : public CWnd {
   void CenterOnScreen();
   void SetTopMost(bool topmost);
   void BringToTop();
+  // Asks the window manager to make it the active window, with the keyboard.
+  void Activate();
   // Shown from now on without taking the keyboard from the window that has it (a notice over the
   // game): above, not active.
   void ShowWithoutActivating();

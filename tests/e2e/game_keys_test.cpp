@@ -4,11 +4,15 @@
 // key reached the tab shown is read from there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include <gio/gio.h>
+
 #include "launcher_desktop.h"
+#include "platform/handles.h"
 #include "platform/window_messages.h"
 #include "road_driver.h"
 #include "rules/app/window_messages.h"
@@ -40,6 +44,98 @@ std::string QueryValue(const std::string& query, const std::string& name) {
   }
   return {};
 }
+
+// An input method of the test's own: fcitx5 on a session bus of its own, configured in the test's
+// home with pinyin after the keyboard layout (switched on with its trigger key, Ctrl+Space), and
+// the toolkit of every process started from now on talking to it (GTK_IM_MODULE=fcitx).
+class PinyinInputMethod {
+ public:
+  explicit PinyinInputMethod(const std::string& home) {
+    std::filesystem::create_directories(home + "/.config/fcitx5");
+    std::ofstream(home + "/.config/fcitx5/profile") << "[Groups/0]\nName=Default\nDefault Layout=us\n"
+                                                       "DefaultIM=pinyin\n\n"
+                                                       "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+                                                       "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
+                                                       "[GroupOrder]\n0=Default\n";
+    // Nothing is started on demand on this bus.
+    const std::string config = home + "/bus.conf";
+    std::ofstream(config)
+        << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=)"
+        << home << R"(/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+    FILE* out = nullptr;
+    bus_daemon_ = StartProcess(
+        {"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"}, &out);
+    const std::string address = ReadLine(out);
+    if (out) fclose(out);
+    if (address == "<end>") return;
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), TRUE);
+    g_setenv("GTK_IM_MODULE", "fcitx", TRUE);
+    GError* error = nullptr;
+    bus_ = GObjectPtr<GDBusConnection>::Adopt(g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error));
+    if (error) g_error_free(error);
+    // The front end the toolkit talks to, the pinyin engine and its punctuation, the candidate
+    // window; its log stays in the home.
+    fcitx_ = StartProcess({"/bin/sh", "-c",
+                           "exec fcitx5 --disable=all --enable=dbus,dbusfrontend,keyboard,pinyin,punctuation,"
+                           "classicui,xcb 2>\"$0\"",
+                           home + "/fcitx5.log"});
+  }
+  ~PinyinInputMethod() {
+    KillProcess(fcitx_);
+    bus_.reset();
+    KillProcess(bus_daemon_);
+  }
+  PinyinInputMethod(const PinyinInputMethod&) = delete;
+  PinyinInputMethod& operator=(const PinyinInputMethod&) = delete;
+
+  // Whether fcitx5 answers on the bus.
+  bool Ready() const {
+    return !Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+                 g_variant_new("(s)", "org.fcitx.Fcitx5"))
+                .empty();
+  }
+  // The input method of the input field that has the keyboard ("keyboard-us" while it is off).
+  std::string Current() const {
+    return Call("org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "CurrentInputMethod",
+                nullptr);
+  }
+
+ private:
+  // The first string of a method's answer, empty on an error.
+  std::string Call(const char* destination, const char* path, const char* interface, const char* method,
+                   GVariant* arguments) const {
+    if (!bus_) return {};
+    GVariant* answer =
+        g_dbus_connection_call_sync(bus_.get(), destination, path, interface, method, arguments,
+                                    G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (answer == nullptr) return {};
+    const gchar* text = nullptr;
+    g_variant_get(answer, "(&s)", &text);
+    std::string value = text ? text : "";
+    g_variant_unref(answer);
+    return value;
+  }
+
+  pid_t bus_daemon_ = -1;
+  pid_t fcitx_ = -1;
+  GObjectPtr<GDBusConnection> bus_;
+};
 
 class GameKeys : public ::testing::Test {
  protected:
@@ -90,14 +186,18 @@ class GameKeys : public ::testing::Test {
         << "the main window did not get the keyboard";
     const std::size_t from = Inputs().size();
     XDo({"key", "--delay", "80", "x", "space", "Return", "Escape"});
-    for (const char* key : {"x", " ", "Enter", "Escape"}) {
+    const std::vector<std::string> typed{"x", " ", "Enter", "Escape"};
+    for (const std::string& key : typed) {
       EXPECT_TRUE(Arrives(from, {who, "keydown", key}))
           << "'" << key << "' did not reach " << who << "'s tab";
     }
+    // A page reports its keys asynchronously: the Ctrl of a switch, which went to the tab shown
+    // until then, may be logged after this point. The keys typed here went to one tab alone.
     const auto events = Inputs();
     for (std::size_t i = from; i < events.size(); ++i) {
-      if (events[i].type == "keydown") {
-        EXPECT_EQ(events[i].who, who) << "a key went to another tab";
+      if (events[i].type == "keydown" &&
+          std::find(typed.begin(), typed.end(), events[i].key) != typed.end()) {
+        EXPECT_EQ(events[i].who, who) << "'" << events[i].key << "' went to another tab";
       }
     }
   }
@@ -135,6 +235,31 @@ TEST_F(GameKeys, TheShownTabReceivesEveryKeyWithoutAClick) {
   EXPECT_TRUE(Arrives(before_switch, {"alice", "focus", ""})) << "alice's page was not told of the focus";
   EXPECT_TRUE(Arrives(before_switch, {"bob", "blur", ""})) << "bob's page was not told it lost the focus";
   ExpectKeysReach("alice");
+}
+
+// With a Chinese input method, the game's chat line takes pinyin: Ctrl+Space switches pinyin on in
+// the tab, and Space picks the first candidate of "nihao", which the page receives as 你好.
+TEST_F(GameKeys, AnInputMethodTurnsPinyinIntoChineseInTheTab) {
+  const PinyinInputMethod input_method(launcher_->path());
+  ASSERT_TRUE(WaitFor([&] { return input_method.Ready(); }, 20s)) << "fcitx5 did not come up";
+  main_ = launcher_->Start();
+  launcher_->LogIn("alice");
+  ASSERT_FALSE(HasFatalFailure());
+  const auto main = static_cast<WindowId>(launcher_->main_window());
+  ASSERT_TRUE(WaitFor([&] { return ShownFrameOf(main) != 0; }, 20s));
+  SpinFor(1500ms);  // the page's script runs
+
+  // The chat line in the game's bottom-left corner, clicked.
+  const Geometry frame = GeometryOf(ShownFrameOf(main));
+  Click(frame.x + 16 + 120, frame.y + frame.height - 16 - 14);
+  SpinFor(500ms);
+  const std::size_t from = Inputs().size();
+  XDo({"key", "ctrl+space"});
+  EXPECT_TRUE(WaitFor([&] { return input_method.Current() == "pinyin"; }, 5s))
+      << "Ctrl+Space did not switch pinyin on (input method: " << input_method.Current() << ")";
+  XDo({"type", "--delay", "120", "nihao"});
+  XDo({"key", "space"});
+  EXPECT_TRUE(Arrives(from, {"alice", "compose", "你好"})) << "the page did not receive 你好";
 }
 
 // The windows of a process that are on screen, leaving out GTK's 1 × 1 window out of sight.

@@ -61,6 +61,41 @@ unsigned long TransientFor(unsigned long window) {
 
 std::string FocusedWindow() { return RunForOutput({"xdotool", "getwindowfocus"}); }
 
+// Whether a window's atom-list property (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS) holds the atom.
+bool HasAtom(unsigned long window, const char* property, const char* name) {
+  const XErrorTrap trap;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(XDisplay(), window, XInternAtom(XDisplay(), property, False), 0, 64, False, XA_ATOM,
+                     &type, &format, &items, &after, &data);
+  bool found = false;
+  if (data && format == 32) {
+    const Atom wanted = XInternAtom(XDisplay(), name, False);
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items; ++i) found = found || atoms[i] == wanted;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// Minimised, as the window manager says: mutter keeps a minimised window mapped.
+bool Minimised(unsigned long window) { return HasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"); }
+bool Shown(unsigned long window) { return IsMapped(window) && !Minimised(window); }
+
+// The launcher's entry in a taskbar: the managed window of its processes that does not skip it.
+unsigned long TaskbarEntry() {
+  const std::vector<ProcessInfo> launcher = ProcessesOfThisHome();
+  for (unsigned long id : StackingOrder()) {
+    const pid_t pid = WindowPid(id);
+    const bool ours =
+        std::any_of(launcher.begin(), launcher.end(), [&](const ProcessInfo& p) { return p.pid == pid; });
+    if (ours && !HasAtom(id, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR")) return id;
+  }
+  return 0;
+}
+
 class Stacking : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,8 +124,9 @@ unsigned long BackgroundOf(unsigned long page) {
   return 0;
 }
 
-// The page stays over its background through a click and a drag on the artwork and a minimise and
-// restore, and its form still takes the login; the background is a dialog of the main window.
+// The page stays over its background, and has the keyboard, through a click and a drag on the
+// artwork and a minimise and restore, and its form still takes the login; the background is a
+// dialog of the main window.
 TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   main_ = launcher_->Start();
   const unsigned long page = launcher_->LoginPage();
@@ -107,6 +143,9 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
     EXPECT_NE(WindowPid(owner), WindowPid(background)) << "not owned by the main window";
   }
   EXPECT_TRUE(StaysAbove(page, background, "showing"));
+  const std::string page_focused = std::to_string(page) + "\n";
+  EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == page_focused; }, 5s))
+      << "the login page does not have the keyboard once shown";
 
   // A click on the artwork (the moon's hill, left of the page).
   Geometry b = GeometryOf(background);
@@ -130,14 +169,34 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
       << "the page did not follow the background";
   EXPECT_TRUE(StaysAbove(page, background, "a drag on the artwork"));
 
-  // Minimised and restored as from a taskbar.
-  XDo({"windowminimize", std::to_string(background)});
-  EXPECT_TRUE(WaitFor([&] { return !IsMapped(background); }, 5s)) << "the login was not minimised";
-  XDo({"windowactivate", std::to_string(background)});
-  EXPECT_TRUE(WaitFor([&] { return IsMapped(background) && IsMapped(page); }, 5s))
-      << "the login was not restored";
+  // Minimised with the login's own picture, and restored as from a taskbar: its entry is the main
+  // window, the one window of the launcher that does not skip the taskbar.
+  const Geometry p = GeometryOf(page);
+  Click(p.x + 490, p.y + 15);
+  EXPECT_TRUE(WaitFor([&] { return Minimised(background) && Minimised(page); }, 5s))
+      << "the login was not minimised";
+  const unsigned long entry = TaskbarEntry();
+  ASSERT_NE(entry, 0u) << "no taskbar entry";
+  XDo({"windowactivate", std::to_string(entry)});
+  EXPECT_TRUE(WaitFor([&] { return Shown(background) && Shown(page); }, 5s)) << "the login was not restored";
   SpinFor(1s);
-  EXPECT_TRUE(StaysAbove(page, background, "a minimise and restore"));
+  EXPECT_TRUE(StaysAbove(page, background, "a restore from the taskbar"));
+  EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == page_focused; }, 5s))
+      << "the login page does not have the keyboard after a restore from the taskbar";
+
+  // Minimised and restored by the window manager alone, where it lets the login's window be
+  // minimised on its own (mutter minimises a dialog only with its owner).
+  if (HasAtom(background, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE")) {
+    XDo({"windowminimize", std::to_string(background)});
+    EXPECT_TRUE(WaitFor([&] { return Minimised(background); }, 5s)) << "the login was not minimised";
+    XDo({"windowactivate", std::to_string(background)});
+    EXPECT_TRUE(WaitFor([&] { return Shown(background) && Shown(page); }, 5s))
+        << "the login was not restored";
+    SpinFor(1s);
+    EXPECT_TRUE(StaysAbove(page, background, "a minimise and restore"));
+    EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == page_focused; }, 5s))
+        << "the login page does not have the keyboard after a restore";
+  }
 
   // The form answers: the login goes through.
   TypeLogin(page, "alice");

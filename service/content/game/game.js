@@ -132,7 +132,10 @@
     wakeAudio();
     if (lives <= 0) restart();
   });
+  // Keys typed into the chat line are text, not moves.
+  const chat = document.getElementById('chat');
   window.addEventListener('keydown', function (event) {
+    if (event.target === chat) return;
     keys.add(event.key);
     wakeAudio();
     if (event.key === ' ' && lives <= 0) restart();
