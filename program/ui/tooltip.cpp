@@ -1,5 +1,8 @@
 #include "program/ui/tooltip.h"
 
+#include <chrono>
+
+#include "platform/idle_call.h"
 #include "platform/text_drawing.h"
 
 namespace ylcs {
@@ -25,15 +28,7 @@ bool CToolTip::IsShown() const { return popup_ && gtk_widget_get_visible(popup_)
 
 void CToolTip::PointerRests() {
   if (IsShown() || delay_ || spent_ || text_.empty()) return;
-  delay_.reset(g_timeout_add(
-      delay_ms_,
-      [](gpointer self) -> gboolean {
-        auto* tip = static_cast<CToolTip*>(self);
-        tip->delay_.forget();
-        tip->Show();
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(delay_, std::chrono::milliseconds(delay_ms_), [this] { Show(); });
 }
 
 void CToolTip::Hide() {
@@ -68,16 +63,10 @@ void CToolTip::Show() {
   gtk_widget_show(popup_);
   gtk_widget_queue_draw(popup_);
   // Shown for ten times the delay, as the automatic delay times of tooltips go.
-  auto_hide_.reset(g_timeout_add(
-      delay_ms_ * 10,
-      [](gpointer self) -> gboolean {
-        auto* tip = static_cast<CToolTip*>(self);
-        tip->auto_hide_.forget();
-        tip->spent_ = true;
-        if (tip->popup_) gtk_widget_hide(tip->popup_);
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(auto_hide_, std::chrono::milliseconds(delay_ms_ * 10), [this] {
+    spent_ = true;
+    if (popup_) gtk_widget_hide(popup_);
+  });
 }
 
 gboolean CToolTip::DrawCb(GtkWidget* widget, cairo_t* cr, gpointer self) {

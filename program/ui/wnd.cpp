@@ -2,9 +2,11 @@
 
 #include <gdk/gdkx.h>
 
+#include <chrono>
 #include <mutex>
 #include <utility>
 
+#include "platform/idle_call.h"
 #include "program/ui/dialog.h"
 
 namespace ylcs {
@@ -20,40 +22,30 @@ struct PostTarget {
     return window;
   }
   void Clear() {
-    const std::lock_guard lock(mutex);
-    window = nullptr;
+    {
+      const std::lock_guard lock(mutex);
+      window = nullptr;
+    }
+    posted.Close();
   }
+
+  MainLoopQueue posted;  // the messages on their way; those left when the window goes never arrive
 
  private:
   std::mutex mutex;
   CWnd* window;
 };
 
-struct CWnd::Timer {
-  CWnd* owner;
-  int id;
-  GSourceId source;
-};
-
 namespace {
 
-struct PostedMessage {
-  std::shared_ptr<PostTarget> target;
-  unsigned message;
-  std::uintptr_t wparam;
-  std::intptr_t lparam;
-};
-
-gboolean DispatchPosted(gpointer data) {
-  const auto* m = static_cast<PostedMessage*>(data);
-  CWnd* wnd = m->target->Window();
-  if (!wnd) return G_SOURCE_REMOVE;
+void DispatchPosted(PostTarget& target, unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  CWnd* wnd = target.Window();
+  if (!wnd) return;
   CDialog* dialog = wnd->GetTopLevelDialog();
-  const Msg msg{wnd, m->message, m->wparam, m->lparam, nullptr};
-  if (dialog && dialog->PreTranslateMessage(msg)) return G_SOURCE_REMOVE;
+  const Msg msg{wnd, message, wparam, lparam, nullptr};
+  if (dialog && dialog->PreTranslateMessage(msg)) return;
   // Pre-translation may have ended the window.
-  if (m->target->Window()) wnd->WindowProc(m->message, m->wparam, m->lparam);
-  return G_SOURCE_REMOVE;
+  if (target.Window()) wnd->WindowProc(message, wparam, lparam);
 }
 
 // --- The canvas type: a GtkFixed without a size request -------------------------------------
@@ -242,9 +234,10 @@ void CWnd::PostMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lp
 
 bool WindowPoster::Post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) const {
   if (!target_ || !target_->Window()) return false;
-  g_idle_add_full(G_PRIORITY_DEFAULT, DispatchPosted, new PostedMessage{target_, message, wparam, lparam},
-                  [](gpointer data) { delete static_cast<PostedMessage*>(data); });
-  return true;
+  // The message keeps the target alive: the window may go while pre-translation runs.
+  return target_->posted.Post(
+      [target = target_, message, wparam, lparam] { DispatchPosted(*target, message, wparam, lparam); },
+      G_PRIORITY_DEFAULT);
 }
 
 std::intptr_t CWnd::WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t) {
@@ -257,24 +250,18 @@ std::intptr_t CWnd::WindowProc(unsigned message, std::uintptr_t wparam, std::int
 
 bool CWnd::OnCommand(int, unsigned) { return false; }
 
-gboolean CWnd::TimerCb(gpointer data) {
-  auto* timer = static_cast<Timer*>(data);
-  // WM_TIMER passes the message loop like any posted message.
-  CWnd* wnd = timer->owner;
-  CDialog* dialog = wnd->GetTopLevelDialog();
-  const Msg msg{wnd, WM_TIMER, static_cast<std::uintptr_t>(timer->id), 0, nullptr};
-  if (!dialog || !dialog->PreTranslateMessage(msg)) wnd->WindowProc(WM_TIMER, msg.wparam, 0);
-  return G_SOURCE_CONTINUE;
-}
-
+// A timer of the same id is replaced. A timer may be set again or killed from its own callback,
+// and the window may go there: RunEvery touches a slot that was reset during the work no more.
 void CWnd::SetTimer(int id, unsigned milliseconds) {
-  auto timer = std::make_unique<Timer>(Timer{this, id, {}});
-  timer->source.reset(g_timeout_add(milliseconds, TimerCb, timer.get()));
-  timers_[id] = std::move(timer);  // replaces (and removes) a timer of the same id
+  RunEvery(timers_[id], std::chrono::milliseconds(milliseconds), [this, id] {
+    // WM_TIMER passes the message loop like any posted message.
+    CDialog* dialog = GetTopLevelDialog();
+    const Msg msg{this, WM_TIMER, static_cast<std::uintptr_t>(id), 0, nullptr};
+    if (!dialog || !dialog->PreTranslateMessage(msg)) WindowProc(WM_TIMER, msg.wparam, 0);
+    return true;
+  });
 }
 
-// A timer may be set again or killed from its own callback: TimerCb touches its record no more
-// once the window has handled the message, and GLib allows removing a source while it runs.
 void CWnd::KillTimer(int id) { timers_.erase(id); }
 
 void CWnd::OnTimer(int) {}

@@ -168,7 +168,6 @@ class CWnd {
 
  private:
   static gboolean DrawCb(GtkWidget* widget, cairo_t* cr, gpointer self);
-  static gboolean TimerCb(gpointer data);
 
   GtkWidget* widget_ = nullptr;  // owned through the GTK widget tree; destroyed with this object
   GtkWidget* canvas_ = nullptr;
@@ -181,8 +180,7 @@ class CWnd {
   FontSpec font_;
   bool has_font_ = false;
   std::shared_ptr<PostTarget> post_target_;
-  struct Timer;
-  std::map<int, std::unique_ptr<Timer>> timers_;
+  std::map<int, GSourceId> timers_;  // by id
 };
 
 // A GtkFixed that asks for no space of its own, so a window can be made smaller than the
