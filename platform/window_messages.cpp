@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/idle_call.h"
 #include "platform/x11_handles.h"
 #include "platform/x11_trap.h"
 #include "rules/app/window_messages.h"
@@ -148,7 +149,7 @@ MessageReceiver::MessageReceiver(GtkWidget* window, PostHandler on_post, CopyDat
 
 MessageReceiver::~MessageReceiver() {
   gdk_window_remove_filter(gdk_window_, &MessageReceiver::Filter, this);
-  if (dispatch_ != 0) g_source_remove(dispatch_);
+  dispatch_.reset();
   if (!gdk_window_is_destroyed(gdk_window_)) {
     Display* display = GdkXDisplay();
     WithoutXErrors([&] { XDeleteProperty(display, id_, InternAtom(display, kReceiverAtom)); });
@@ -187,27 +188,25 @@ GdkFilterReturn MessageReceiver::Filter(GdkXEvent* xevent, GdkEvent*, gpointer d
 
 void MessageReceiver::Queue(const Arrival& arrival) {
   arrivals_.push_back(arrival);
-  if (dispatch_ == 0)
-    dispatch_ = g_idle_add_full(G_PRIORITY_DEFAULT, &MessageReceiver::DispatchNext, this, nullptr);
+  if (!dispatch_)
+    RunWhenIdle(
+        dispatch_, [this] { DispatchNext(); }, G_PRIORITY_DEFAULT);
 }
 
-gboolean MessageReceiver::DispatchNext(gpointer data) {
-  auto* self = static_cast<MessageReceiver*>(data);
-  self->dispatch_ = 0;
-  if (self->arrivals_.empty()) return G_SOURCE_REMOVE;
-  const Arrival arrival = self->arrivals_.front();
-  self->arrivals_.pop_front();
+void MessageReceiver::DispatchNext() {
+  if (arrivals_.empty()) return;
+  const Arrival arrival = arrivals_.front();
+  arrivals_.pop_front();
   // The next one is due even while this handler runs a loop of its own (a dialog); a handler
   // that destroys the receiver removes it.
-  if (!self->arrivals_.empty()) {
-    self->dispatch_ = g_idle_add_full(G_PRIORITY_DEFAULT, &MessageReceiver::DispatchNext, self, nullptr);
-  }
+  if (!arrivals_.empty())
+    RunWhenIdle(
+        dispatch_, [this] { DispatchNext(); }, G_PRIORITY_DEFAULT);
   if (arrival.copy_data) {
-    self->AnswerCopyData(arrival.reply_window, arrival.data_kind, arrival.post.sender_pid);
-  } else if (self->on_post_) {
-    self->on_post_(arrival.post);
+    AnswerCopyData(arrival.reply_window, arrival.data_kind, arrival.post.sender_pid);
+  } else if (on_post_) {
+    on_post_(arrival.post);
   }
-  return G_SOURCE_REMOVE;
 }
 
 void MessageReceiver::AnswerCopyData(std::uint32_t reply_window, std::uint32_t kind, pid_t sender) {
