@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "program/app/usage_report_sender.h"
 #include "rules/app/launch_mode.h"
 
@@ -53,6 +54,7 @@ class CKestrun3App {
   Classification classification_;
   std::shared_ptr<ReportEvents> report_events_;
   std::unique_ptr<CMainFrame> game_frame_;
+  GSourceId trim_memory_;  // the memory's hand-back after a login
 };
 
 }  // namespace ylcs

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/folders.h"
+#include "platform/idle_call.h"
 #include "platform/registry_store.h"
 #include "platform/web_engine.h"
 #include "platform/web_view.h"
@@ -67,19 +68,20 @@ int DeleteContents(int folder) {
   return file_error;
 }
 
-// One cleanup under way: the worker that deletes, and what to tell when it is done.
+// One cleanup under way: the worker that deletes, and what to tell when it is done. It belongs to
+// its worker until the worker's report has reached the UI thread.
 struct Cleanup {
   std::function<void(bool)> done;
   std::thread worker;
   bool cache_cleared = false;
+  MainLoopQueue report;  // the worker's end, on its way to the UI thread
 };
 
 // On the UI thread once the worker has ended: join it and tell the caller.
-gboolean FinishCleanup(gpointer data) {
-  std::unique_ptr<Cleanup> cleanup(static_cast<Cleanup*>(data));
+void FinishCleanup(Cleanup* running) {
+  std::unique_ptr<Cleanup> cleanup(running);
   cleanup->worker.join();
   if (cleanup->done) cleanup->done(cleanup->cache_cleared);
-  return G_SOURCE_REMOVE;
 }
 
 void StartDeletingFiles(std::unique_ptr<Cleanup> cleanup) {
@@ -91,7 +93,7 @@ void StartDeletingFiles(std::unique_ptr<Cleanup> cleanup) {
     struct stat info {};
     running->cache_cleared =
         lstat(cache.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && DeleteTree(cache).deleted;
-    g_idle_add(&FinishCleanup, running);
+    running->report.Post([running] { FinishCleanup(running); });
   });
 }
 
