@@ -2,8 +2,9 @@
 // Owning handles for the C resources the program uses: GObjects, GLib memory and sources,
 // cairo surfaces and contexts, curl handles, C file streams. Each is a unique_ptr (or a
 // small move-only wrapper) with the library's own release call, so no resource outlives its scope.
-// X11 handles are in x11_handles.h, apart, because Xlib's macros (None, Bool, Status) clash with
-// much other code.
+// File descriptors are in fd.h, apart, so that the crash handler takes them alone; X11 handles
+// are in x11_handles.h, apart, because Xlib's macros (None, Bool, Status) clash with much other
+// code.
 
 #include <cairo.h>
 #include <curl/curl.h>

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/fd.h"
 #include "platform/folders.h"
 #include "platform/idle_call.h"
 #include "platform/registry_store.h"
@@ -39,13 +40,10 @@ TreeDeletion Removed(int error) { return {error == 0, error}; }
 // is removed itself and what it names is never touched. Read-only files go like others: removing
 // a file needs only the folder's permission. Gives the error of the last file that could not be
 // deleted, else 0; a folder that could not go shows through its parent.
-int DeleteContents(int folder) {
-  DirPtr dir(fdopendir(folder));
-  if (!dir) {
-    const int error = errno;
-    close(folder);
-    return error;
-  }
+int DeleteContents(Fd folder) {
+  DirPtr dir(fdopendir(folder.get()));
+  if (!dir) return errno;
+  folder.release();  // the folder's stream has it now
   const int at = dirfd(dir.get());
   int file_error = 0;
   while (const dirent* entry = readdir(dir.get())) {
@@ -58,8 +56,8 @@ int DeleteContents(int folder) {
       continue;
     }
     if (S_ISDIR(info.st_mode)) {
-      const int child = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (child >= 0) DeleteContents(child);
+      Fd child(openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (child) DeleteContents(std::move(child));
       unlinkat(at, name.c_str(), AT_REMOVEDIR);
     } else if (unlinkat(at, name.c_str(), 0) != 0 && errno != ENOENT) {
       file_error = errno;
@@ -108,14 +106,14 @@ TreeDeletion DeleteTree(const std::string& folder) {
   if (folder.empty()) return {false, ENOENT};
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  const int root = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (root < 0) {
+  Fd root(open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!root) {
     // A root that is a link is left alone, and so is what it names.
     struct stat info {};
     if (lstat(base.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return {false, ELOOP};
     return Removed(rmdir(base.c_str()) == 0 ? 0 : errno);
   }
-  const int file_error = DeleteContents(root);
+  const int file_error = DeleteContents(std::move(root));
   if (rmdir(base.c_str()) != 0 && file_error == 0) return Removed(errno);
   return Removed(file_error);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fd.h"
 #include "platform/idle_call.h"
 
 namespace ylcs {
@@ -102,6 +105,32 @@ bool IterateUntil(Done done) {
 void RunPending() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
+}
+
+// A descriptor is closed exactly once, by whoever holds it last; one handed over stays open.
+TEST(Handles, FdClosesWhatItHoldsOnce) {
+  const auto is_open = [](int fd) { return fcntl(fd, F_GETFD) != -1; };
+  int raw = -1;
+  {
+    Fd first(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    raw = first.get();
+    ASSERT_TRUE(first);
+    Fd second(std::move(first));
+    EXPECT_FALSE(first);
+    Fd third;
+    third = std::move(second);
+    EXPECT_TRUE(is_open(raw));
+  }
+  EXPECT_FALSE(is_open(raw));
+
+  Fd handed(open("/dev/null", O_RDONLY | O_CLOEXEC));
+  raw = handed.release();
+  EXPECT_FALSE(handed);
+  EXPECT_TRUE(is_open(raw));
+  Fd closing(raw);
+  EXPECT_TRUE(closing.Close());
+  EXPECT_FALSE(is_open(raw));
+  EXPECT_TRUE(closing.Close()) << "closing nothing is no failure";
 }
 
 // A delayed call behaves as an idle call: once, with its slot empty, withdrawn by a reset or a
