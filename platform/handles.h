@@ -36,6 +36,12 @@ class GObjectPtr {
     if (object) g_object_ref(object);
     return GObjectPtr(object);
   }
+  // Takes a new object's floating reference (a widget no container holds yet) as its own, or a
+  // further reference to one that is not floating.
+  static GObjectPtr Sink(T* object) {
+    if (object) g_object_ref_sink(object);
+    return GObjectPtr(object);
+  }
   T* get() const { return ptr_.get(); }
   T* release() { return ptr_.release(); }
   void reset(T* adopted = nullptr) { ptr_.reset(adopted); }
@@ -64,6 +70,20 @@ struct GErrorDeleter {
   }
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+
+struct GBytesDeleter {
+  void operator()(GBytes* b) const {
+    if (b) g_bytes_unref(b);
+  }
+};
+using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
+
+struct GDateTimeDeleter {
+  void operator()(GDateTime* t) const {
+    if (t) g_date_time_unref(t);
+  }
+};
+using GDateTimePtr = std::unique_ptr<GDateTime, GDateTimeDeleter>;
 
 struct GMainLoopDeleter {
   void operator()(GMainLoop* l) const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "platform/web_engine.h"
 #include "rules/browser/app_commands.h"
 
 namespace ylcs {
@@ -96,7 +97,7 @@ class WebView {
   GObjectPtr<GCancellable> cancellable_;  // pending requests of this view
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
-  WebKitScriptDialog* open_dialog_ = nullptr;
+  ScriptDialogPtr open_dialog_;
   bool load_failed_ = false;  // the load under way failed: its end is no completed navigation
 };
 

@@ -38,6 +38,27 @@ TEST(Handles, GObjectPtrOwnsExactlyItsReferences) {
   EXPECT_TRUE(finalized);
 }
 
+// Sink takes a new object's floating reference as the owner's only one (a widget made for a
+// container), and a further reference to an object someone else holds.
+TEST(Handles, GObjectPtrSinksAFloatingReference) {
+  bool finalized = false;
+  auto* floating = static_cast<GObject*>(g_object_new(G_TYPE_INITIALLY_UNOWNED, nullptr));
+  g_object_weak_ref(floating, Finalized::Note, &finalized);
+  {
+    auto owner = GObjectPtr<GObject>::Sink(floating);
+    EXPECT_FALSE(g_object_is_floating(floating));
+    EXPECT_EQ(floating->ref_count, 1u);
+  }
+  EXPECT_TRUE(finalized);
+
+  finalized = false;
+  auto held = GObjectPtr<GObject>::Adopt(static_cast<GObject*>(g_object_new(G_TYPE_OBJECT, nullptr)));
+  g_object_weak_ref(held.get(), Finalized::Note, &finalized);
+  { auto second = GObjectPtr<GObject>::Sink(held.get()); }
+  EXPECT_FALSE(finalized);
+  EXPECT_EQ(held.get()->ref_count, 1u);
+}
+
 TEST(Handles, SourceIdRemovesItsSourceWithTheOwner) {
   int fired = 0;
   auto count = +[](gpointer data) -> gboolean {
