@@ -86,17 +86,14 @@ CWnd::~CWnd() {
 }
 
 void CWnd::AttachWidget(GtkWidget* widget) {
-  widget_ = widget;
-  g_object_ref_sink(widget_);
-  g_signal_connect(widget_, "draw", G_CALLBACK(DrawCb), this);
+  widget_ = SinkWidget(widget);
+  g_signal_connect(widget_.get(), "draw", G_CALLBACK(DrawCb), this);
 }
 
 void CWnd::DetachWidget() {
   if (!widget_) return;
-  GtkWidget* widget = std::exchange(widget_, nullptr);
-  g_signal_handlers_disconnect_by_data(widget, this);
-  gtk_widget_destroy(widget);
-  g_object_unref(widget);
+  g_signal_handlers_disconnect_by_data(widget_.get(), this);
+  widget_.reset();  // empty before the widget's destruction runs
   canvas_ = nullptr;
 }
 
@@ -104,7 +101,7 @@ CDialog* CWnd::GetTopLevelDialog() { return parent_ ? parent_->GetTopLevelDialog
 
 std::uint32_t CWnd::GetSafeXid() const {
   if (!widget_) return 0;
-  GtkWidget* top = gtk_widget_get_toplevel(widget_);
+  GtkWidget* top = gtk_widget_get_toplevel(widget_.get());
   GdkWindow* window = top ? gtk_widget_get_window(top) : nullptr;
   if (!window || !GDK_IS_X11_WINDOW(window)) return 0;
   return static_cast<std::uint32_t>(gdk_x11_window_get_xid(window));
@@ -119,12 +116,12 @@ void CWnd::CreateChild(GtkWidget* widget, CWnd* parent, int id, const Rect& rect
   text_ = text;
   rect_ = rect;
   if (parent && parent->canvas()) {
-    gtk_widget_set_size_request(widget_, rect.width(), rect.height());
-    gtk_fixed_put(GTK_FIXED(parent->canvas()), widget_, rect.left, rect.top);
+    gtk_widget_set_size_request(widget_.get(), rect.width(), rect.height());
+    gtk_fixed_put(GTK_FIXED(parent->canvas()), widget_.get(), rect.left, rect.top);
     if (parent->HasFont()) SetFont(parent->GetFont());
   }
-  gtk_widget_set_sensitive(widget_, (style & WS_DISABLED) == 0);
-  if (style & WS_VISIBLE) gtk_widget_show(widget_);
+  gtk_widget_set_sensitive(widget_.get(), (style & WS_DISABLED) == 0);
+  if (style & WS_VISIBLE) gtk_widget_show(widget_.get());
 }
 
 bool CWnd::CreateControl(const std::string&, std::uint32_t, const Rect&, CWnd*, int) { return false; }
@@ -132,9 +129,9 @@ bool CWnd::CreateControl(const std::string&, std::uint32_t, const Rect&, CWnd*, 
 void CWnd::MoveWindow(const Rect& rect, bool repaint) {
   const bool resized = rect.width() != rect_.width() || rect.height() != rect_.height();
   rect_ = rect;
-  if (widget_ && parent_ && parent_->canvas() && gtk_widget_get_parent(widget_) == parent_->canvas()) {
-    gtk_widget_set_size_request(widget_, rect.width(), rect.height());
-    gtk_fixed_move(GTK_FIXED(parent_->canvas()), widget_, rect.left, rect.top);
+  if (widget_ && parent_ && parent_->canvas() && gtk_widget_get_parent(widget_.get()) == parent_->canvas()) {
+    gtk_widget_set_size_request(widget_.get(), rect.width(), rect.height());
+    gtk_fixed_move(GTK_FIXED(parent_->canvas()), widget_.get(), rect.left, rect.top);
   }
   if (resized) OnSize(rect.width(), rect.height());
   if (repaint) Invalidate();
@@ -158,14 +155,14 @@ void CWnd::ShowWindow(bool show) {
   if (!widget_) return;
   if (show) {
     style_ |= WS_VISIBLE;
-    gtk_widget_show(widget_);
+    gtk_widget_show(widget_.get());
   } else {
     style_ &= ~WS_VISIBLE;
-    gtk_widget_hide(widget_);
+    gtk_widget_hide(widget_.get());
   }
 }
 
-bool CWnd::IsWindowVisible() const { return widget_ && gtk_widget_get_visible(widget_); }
+bool CWnd::IsWindowVisible() const { return widget_ && gtk_widget_get_visible(widget_.get()); }
 
 void CWnd::EnableWindow(bool enable) {
   if (enable) {
@@ -173,17 +170,17 @@ void CWnd::EnableWindow(bool enable) {
   } else {
     style_ |= WS_DISABLED;
   }
-  if (widget_) gtk_widget_set_sensitive(widget_, enable);
+  if (widget_) gtk_widget_set_sensitive(widget_.get(), enable);
   Invalidate();
 }
 
 bool CWnd::IsWindowEnabled() const { return (style_ & WS_DISABLED) == 0; }
 
 void CWnd::SetFocus() {
-  if (widget_) gtk_widget_grab_focus(widget_);
+  if (widget_) gtk_widget_grab_focus(widget_.get());
 }
 
-bool CWnd::HasFocus() const { return widget_ && gtk_widget_has_focus(widget_); }
+bool CWnd::HasFocus() const { return widget_ && gtk_widget_has_focus(widget_.get()); }
 
 void CWnd::ModifyStyle(std::uint32_t remove, std::uint32_t add) {
   style_ = (style_ & ~remove) | add;
@@ -198,11 +195,11 @@ void CWnd::ModifyStyleEx(std::uint32_t remove, std::uint32_t add) {
 void CWnd::SetWindowText(const std::string& text) { text_ = text; }
 
 void CWnd::Invalidate() {
-  if (widget_) gtk_widget_queue_draw(widget_);
+  if (widget_) gtk_widget_queue_draw(widget_.get());
 }
 
 void CWnd::InvalidateRect(const Rect& rect) {
-  if (widget_) gtk_widget_queue_draw_area(widget_, rect.left, rect.top, rect.width(), rect.height());
+  if (widget_) gtk_widget_queue_draw_area(widget_.get(), rect.left, rect.top, rect.width(), rect.height());
 }
 
 bool CWnd::OnEraseBkgnd(cairo_t*) { return false; }

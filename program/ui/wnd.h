@@ -31,6 +31,7 @@
 
 #include "platform/handles.h"
 #include "platform/text_drawing.h"
+#include "platform/widget_ptr.h"
 #include "rules/ui/skin_geometry.h"
 #include "rules/ui/window_messages.h"
 
@@ -61,7 +62,7 @@ class CWnd {
   virtual ~CWnd();
 
   // --- Identity -------------------------------------------------------------------------------
-  GtkWidget* widget() const { return widget_; }
+  GtkWidget* widget() const { return widget_.get(); }
   bool IsWindow() const { return widget_ != nullptr; }
   int GetDlgCtrlID() const { return id_; }
   CWnd* GetParent() const { return parent_; }
@@ -169,7 +170,7 @@ class CWnd {
  private:
   static gboolean DrawCb(GtkWidget* widget, cairo_t* cr, gpointer self);
 
-  GtkWidget* widget_ = nullptr;  // owned through the GTK widget tree; destroyed with this object
+  WidgetPtr widget_;  // destroyed with this object
   GtkWidget* canvas_ = nullptr;
   CWnd* parent_ = nullptr;
   int id_ = 0;
