@@ -7,6 +7,7 @@
 
 #include "platform/idle_call.h"
 #include "platform/x11_handles.h"
+#include "platform/x11_properties.h"
 #include "platform/x11_trap.h"
 #include "rules/app/window_messages.h"
 
@@ -67,21 +68,10 @@ bool IsProgramWindow(WindowId id) { return ProgramWindowProcess(id) != 0; }
 pid_t ProgramWindowProcess(WindowId id) {
   Display* display = GdkXDisplay();
   if (display == nullptr || id == 0) return 0;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = BadWindow;
-  const bool ok = WithoutXErrors([&] {
-    status = XGetWindowProperty(display, id, InternAtom(display, kReceiverAtom), 0, 1, False, XA_CARDINAL,
-                                &type, &format, &items, &after, &data);
-  });
-  XMemoryPtr<unsigned char> owned(data);
-  if (!ok || status != Success || type != XA_CARDINAL || items != 1 || format != 32 || data == nullptr)
-    return 0;
-  // Format-32 items come as longs.
-  return static_cast<pid_t>(*reinterpret_cast<const unsigned long*>(data));
+  std::optional<unsigned long> pid;
+  const bool ok = WithoutXErrors([&] { pid = ReadXCardinal(display, id, kReceiverAtom); });
+  if (!ok || !pid) return 0;
+  return static_cast<pid_t>(*pid);
 }
 
 bool PostWindowMessage(WindowId target, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam) {
@@ -211,23 +201,15 @@ void MessageReceiver::DispatchNext() {
 
 void MessageReceiver::AnswerCopyData(std::uint32_t reply_window, std::uint32_t kind, pid_t sender) {
   Display* display = GdkXDisplay();
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = BadWindow;
+  XProperty read;
   WithoutXErrors([&] {
-    status = XGetWindowProperty(display, reply_window, InternAtom(display, kCopyDataTextAtom), 0,
-                                kMaxCopyDataBytes / 4, False, AnyPropertyType, &type, &format, &items, &after,
-                                &data);
+    read = ReadXProperty(display, reply_window, kCopyDataTextAtom, AnyPropertyType, kMaxCopyDataBytes / 4);
   });
-  XMemoryPtr<unsigned char> owned(data);
   bool accepted = false;
   // Only a whole, well-formed UTF-8 text reaches the handler; anything else is answered "no".
-  if (status == Success && data != nullptr && on_copy_data_) {
-    const CopyDataProperty property{type == InternAtom(display, "UTF8_STRING"), format, after,
-                                    std::string_view(reinterpret_cast<const char*>(data), items)};
+  if (read.type != None && on_copy_data_) {
+    const CopyDataProperty property{read.type == InternAtom(display, "UTF8_STRING"), read.format,
+                                    read.bytes_after, read.bytes};
     if (auto text = CopyDataText(property))
       accepted = on_copy_data_(CopyDataRequest{kind, std::move(*text), sender});
   }
