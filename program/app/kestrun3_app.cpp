@@ -9,7 +9,6 @@
 #include "platform/crash_handler.h"
 #include "platform/file_ops.h"
 #include "platform/folders.h"
-#include "platform/idle_call.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
 #include "platform/step_trace.h"

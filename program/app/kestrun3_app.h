@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/handles.h"
+#include "platform/idle_call.h"
 #include "program/app/usage_report_sender.h"
 #include "rules/app/launch_mode.h"
 

@@ -7,6 +7,7 @@
 #include "platform/idle_call.h"
 #include "platform/server_config.h"
 #include "program/app/settings.h"
+#include "program/extras/favorites_opener.h"
 #include "program/extras/sound_muting.h"
 #include "program/game/cache_cleanup.h"
 #include "rules/app/window_messages.h"
