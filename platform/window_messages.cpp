@@ -125,9 +125,9 @@ bool SendCopyData(WindowId target, std::uint32_t data_kind, const std::string& t
 MessageReceiver::MessageReceiver(GtkWidget* window, PostHandler on_post, CopyDataHandler on_copy_data)
     : on_post_(std::move(on_post)), on_copy_data_(std::move(on_copy_data)) {
   gtk_widget_realize(window);
-  gdk_window_ = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  gdk_window_ = GObjectPtr<GdkWindow>::Ref(gtk_widget_get_window(window));
   id_ = WindowIdOf(window);
-  gdk_window_add_filter(gdk_window_, &MessageReceiver::Filter, this);
+  gdk_window_add_filter(gdk_window_.get(), &MessageReceiver::Filter, this);
   // The mark that makes this window a program window for the senders.
   Display* display = GdkXDisplay();
   const unsigned long pid = static_cast<unsigned long>(getpid());
@@ -138,13 +138,12 @@ MessageReceiver::MessageReceiver(GtkWidget* window, PostHandler on_post, CopyDat
 }
 
 MessageReceiver::~MessageReceiver() {
-  gdk_window_remove_filter(gdk_window_, &MessageReceiver::Filter, this);
+  gdk_window_remove_filter(gdk_window_.get(), &MessageReceiver::Filter, this);
   dispatch_.reset();
-  if (!gdk_window_is_destroyed(gdk_window_)) {
+  if (!gdk_window_is_destroyed(gdk_window_.get())) {
     Display* display = GdkXDisplay();
     WithoutXErrors([&] { XDeleteProperty(display, id_, InternAtom(display, kReceiverAtom)); });
   }
-  g_object_unref(gdk_window_);
 }
 
 GdkFilterReturn MessageReceiver::Filter(GdkXEvent* xevent, GdkEvent*, gpointer data) {

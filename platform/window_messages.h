@@ -63,7 +63,7 @@ class MessageReceiver {
   void Queue(const Arrival& arrival);
   void AnswerCopyData(std::uint32_t reply_window, std::uint32_t kind, pid_t sender);
 
-  GdkWindow* gdk_window_ = nullptr;
+  GObjectPtr<GdkWindow> gdk_window_;
   WindowId id_ = 0;
   PostHandler on_post_;
   CopyDataHandler on_copy_data_;
