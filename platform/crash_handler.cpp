@@ -14,6 +14,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/fd.h"
+
 namespace ylcs {
 
 namespace {
@@ -48,22 +50,22 @@ void WriteNumber(int fd, unsigned long value) {
 }
 
 void CopyFile(int to_fd, const char* from_path) {
-  const int from = open(from_path, O_RDONLY | O_CLOEXEC);
-  if (from < 0) return;
+  const Fd from(open(from_path, O_RDONLY | O_CLOEXEC));
+  if (!from) return;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(from, buffer, sizeof buffer)) > 0) {
+  while ((n = read(from.get(), buffer, sizeof buffer)) > 0) {
     if (write(to_fd, buffer, static_cast<std::size_t>(n)) != n) break;
   }
-  close(from);
 }
 
 void WriteReport(int signal_number, const siginfo_t* info) {
   // Made anew and for this user alone: a report holds the memory map, and a link planted where
   // the report goes must not redirect the write (unlink removes the link itself, not its target).
   unlink(g_report_path.data());
-  const int fd = open(g_report_path.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;
+  const Fd report(open(g_report_path.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!report) return;
+  const int fd = report.get();
   WriteText(fd, "ylcskelvo crash report\nsignal: ");
   WriteNumber(fd, static_cast<unsigned long>(signal_number));
   WriteText(fd, " (");
@@ -78,7 +80,6 @@ void WriteReport(int signal_number, const siginfo_t* info) {
   backtrace_symbols_fd(frames, count, fd);
   WriteText(fd, "\nmemory map:\n");
   CopyFile(fd, "/proc/self/maps");
-  close(fd);
 }
 
 void OnFatalSignal(int signal_number, siginfo_t* info, void*) {

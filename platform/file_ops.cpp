@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/fd.h"
 #include "platform/handles.h"
 #include "platform/process.h"
 #include "rules/browser/page_hosts.h"
@@ -17,25 +18,6 @@
 namespace ylcs {
 
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {

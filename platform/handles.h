@@ -2,8 +2,9 @@
 // Owning handles for the C resources the program uses: GObjects, GLib memory and sources,
 // cairo surfaces and contexts, curl handles, C file streams. Each is a unique_ptr (or a
 // small move-only wrapper) with the library's own release call, so no resource outlives its scope.
-// X11 handles are in x11_handles.h, apart, because Xlib's macros (None, Bool, Status) clash with
-// much other code.
+// File descriptors are in fd.h, apart, so that the crash handler takes them alone; X11 handles
+// are in x11_handles.h, apart, because Xlib's macros (None, Bool, Status) clash with much other
+// code.
 
 #include <cairo.h>
 #include <curl/curl.h>
@@ -35,6 +36,12 @@ class GObjectPtr {
     if (object) g_object_ref(object);
     return GObjectPtr(object);
   }
+  // Takes a new object's floating reference (a widget no container holds yet) as its own, or a
+  // further reference to one that is not floating.
+  static GObjectPtr Sink(T* object) {
+    if (object) g_object_ref_sink(object);
+    return GObjectPtr(object);
+  }
   T* get() const { return ptr_.get(); }
   T* release() { return ptr_.release(); }
   void reset(T* adopted = nullptr) { ptr_.reset(adopted); }
@@ -63,6 +70,20 @@ struct GErrorDeleter {
   }
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+
+struct GBytesDeleter {
+  void operator()(GBytes* b) const {
+    if (b) g_bytes_unref(b);
+  }
+};
+using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
+
+struct GDateTimeDeleter {
+  void operator()(GDateTime* t) const {
+    if (t) g_date_time_unref(t);
+  }
+};
+using GDateTimePtr = std::unique_ptr<GDateTime, GDateTimeDeleter>;
 
 struct GMainLoopDeleter {
   void operator()(GMainLoop* l) const {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/x11_handles.h"
+#include "platform/x11_properties.h"
 #include "platform/x11_trap.h"
 
 namespace ylcs {
@@ -18,19 +19,7 @@ constexpr const char* kMarkerAtom = "_YLCS_MAIN_WINDOW";
 // A window-list property (32-bit items of type `type`) of `window`; empty when absent or on error.
 std::vector<Window> ReadWindowList(Display* display, Window window, const char* name, Atom type) {
   std::vector<Window> windows;
-  WithoutXErrors([&] {
-    Atom actual_type = 0;
-    int actual_format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* raw = nullptr;
-    const int status = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
-                                          type, &actual_type, &actual_format, &count, &remaining, &raw);
-    XMemoryPtr<unsigned char> data(raw);
-    if (status != Success || actual_type != type || actual_format != 32 || data == nullptr) return;
-    // Xlib hands 32-bit items out as longs.
-    const auto* items = reinterpret_cast<const unsigned long*>(data.get());
-    windows.assign(items, items + count);
-  });
+  WithoutXErrors([&] { windows = ReadXItems(display, window, name, type); });
   return windows;
 }
 
@@ -54,28 +43,16 @@ std::vector<Window> ChildrenOf(Display* display, Window window) {
   return {list.get(), list.get() + count};
 }
 
-// Whether `window` carries the property `name` (of any type). Call inside an X error trap.
-bool HasProperty(Display* display, Window window, Atom name) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(display, window, name, 0, 0, False, AnyPropertyType, &type, &format,
-                                        &count, &remaining, &raw);
-  XMemoryPtr<unsigned char> data(raw);
-  return status == Success && type != 0;
-}
-
 // The client window inside a window manager's frame: the first window with WM_STATE, searched
 // breadth first a few levels down (frames nest the client in one or two wrappers); 0 if none.
 // Call inside an X error trap.
-Window ClientInFrame(Display* display, Window frame, Atom wm_state) {
+Window ClientInFrame(Display* display, Window frame) {
   std::vector<Window> level{frame};
   for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
     std::vector<Window> next;
     for (const Window w : level) {
       for (const Window child : ChildrenOf(display, w)) {
-        if (HasProperty(display, child, wm_state)) return child;
+        if (HasXProperty(display, child, "WM_STATE")) return child;
         next.push_back(child);
       }
     }
@@ -89,15 +66,13 @@ Window ClientInFrame(Display* display, Window frame, Atom wm_state) {
 // hidden main window is), else the client inside it when it is a window manager's frame.
 std::vector<Window> ClientWindowsTopmostFirst(Display* display) {
   const Window root = DefaultRootWindow(display);
-  const Atom wm_state = XInternAtom(display, "WM_STATE", False);
-  const Atom marker = XInternAtom(display, kMarkerAtom, False);
   std::vector<Window> clients;
   WithoutXErrors([&] {
     const std::vector<Window> children = ChildrenOf(display, root);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      if (HasProperty(display, *it, wm_state) || HasProperty(display, *it, marker)) {
+      if (HasXProperty(display, *it, "WM_STATE") || HasXProperty(display, *it, kMarkerAtom)) {
         clients.push_back(*it);
-      } else if (const Window client = ClientInFrame(display, *it, wm_state); client != 0) {
+      } else if (const Window client = ClientInFrame(display, *it); client != 0) {
         clients.push_back(client);
       }
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/handles.h"
+#include "platform/widget_ptr.h"
 
 namespace ylcs {
 
@@ -51,10 +52,11 @@ GdkEventPtr TriggerEvent() {
 int TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y, MenuCorner corner) {
   GdkWindow* root = gdk_get_default_root_window();
   if (root == nullptr || items.empty()) return 0;
-  GtkWidget* menu = gtk_menu_new();
-  g_object_ref_sink(menu);
   GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
   Tracking tracking{loop.get(), 0};
+  // Destroyed before what its handlers reach: its end may still deactivate it.
+  const WidgetPtr owned_menu = SinkWidget(gtk_menu_new());
+  GtkWidget* menu = owned_menu.get();
   for (const PopupMenuItem& item : items) {
     GtkWidget* widget =
         item.text.empty() ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.text.c_str());
@@ -74,8 +76,6 @@ int TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y, MenuCo
                          top_left ? GDK_GRAVITY_NORTH_WEST : GDK_GRAVITY_SOUTH_EAST, TriggerEvent().get());
   // A menu that could not take the pointer and keyboard closes at once, without an answer.
   if (gtk_widget_get_visible(menu)) g_main_loop_run(loop.get());
-  gtk_widget_destroy(menu);
-  g_object_unref(menu);
   return tracking.chosen;
 }
 

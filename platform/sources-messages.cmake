@@ -3,6 +3,7 @@ target_sources(ylcs_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/foreign_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_stacking.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x11_properties.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_payloads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_client.cpp

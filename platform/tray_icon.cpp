@@ -33,8 +33,7 @@ TrayIcon::TrayIcon(std::string tip, GdkPixbuf* icon, TrayHandlers handlers)
     : tip_(std::move(tip)),
       icon_(GObjectPtr<GdkPixbuf>::Ref(icon)),
       handlers_(std::move(handlers)),
-      cancel_(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())),
-      alive_(std::make_shared<bool>(true)) {
+      cancel_(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())) {
   if (!SessionBusKnown()) {
     ShowOnSystemTray();
     return;
@@ -63,7 +62,7 @@ TrayIcon::TrayIcon(std::string tip, GdkPixbuf* icon, TrayHandlers handlers)
 }
 
 TrayIcon::~TrayIcon() {
-  *alive_ = false;
+  deliveries_.Close();
   g_cancellable_cancel(cancel_.get());
   if (watch_id_ != 0) g_bus_unwatch_name(watch_id_);
   item_.reset();
@@ -138,18 +137,7 @@ void TrayIcon::HideFromSystemTray() {
 
 void TrayIcon::Deliver(std::function<void()> action) {
   if (!action) return;
-  struct Pending {
-    std::function<void()> action;
-    std::shared_ptr<bool> alive;
-  };
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
-      +[](gpointer data) -> gboolean {
-        auto* pending = static_cast<Pending*>(data);
-        if (*pending->alive) pending->action();
-        return G_SOURCE_REMOVE;
-      },
-      new Pending{std::move(action), alive_}, +[](gpointer data) { delete static_cast<Pending*>(data); });
+  deliveries_.Post(std::move(action));
 }
 
 }  // namespace ylcs

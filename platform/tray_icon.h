@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/handles.h"
+#include "platform/idle_call.h"
 
 namespace ylcs {
 
@@ -49,7 +50,7 @@ class TrayIcon {
   std::unique_ptr<StatusNotifierItem> item_;
   unsigned watch_id_ = 0;
   GObjectPtr<GCancellable> cancel_;
-  std::shared_ptr<bool> alive_;  // pending deliveries check it
+  MainLoopQueue deliveries_;  // the clicks on their way to the handlers; withdrawn when the icon goes
 };
 
 }  // namespace ylcs

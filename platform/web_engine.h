@@ -8,6 +8,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
 namespace ylcs {
 
 // Every engine function the program calls.
@@ -82,5 +84,13 @@ inline WebKitNavigationPolicyDecision* AsNavigationDecision(gpointer object) {
   return G_TYPE_CHECK_INSTANCE_CAST(object, Engine().webkit_navigation_policy_decision_get_type(),
                                     WebKitNavigationPolicyDecision);
 }
+
+// Owns one reference to a page's script dialog (a boxed type, released through the table).
+struct ScriptDialogUnref {
+  void operator()(WebKitScriptDialog* dialog) const {
+    if (dialog) Engine().webkit_script_dialog_unref(dialog);
+  }
+};
+using ScriptDialogPtr = std::unique_ptr<WebKitScriptDialog, ScriptDialogUnref>;
 
 }  // namespace ylcs

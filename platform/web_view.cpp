@@ -49,14 +49,12 @@ WebKitWebContext* SharedContext() {
 
 std::string ResourceText(const char* name) {
   const std::string path = std::string(kResourcePrefix) + name;
-  GBytes* bytes =
-      g_resource_lookup_data(ylcs_web_get_resource(), path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (bytes == nullptr) return {};
+  const GBytesPtr bytes(
+      g_resource_lookup_data(ylcs_web_get_resource(), path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+  if (!bytes) return {};
   gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  std::string text(data, size);
-  g_bytes_unref(bytes);
-  return text;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  return std::string(data, size);
 }
 
 // A script of the page's own world, or of the launcher's with `world`.
@@ -159,7 +157,7 @@ WebView::WebView(const WebViewOptions& options, WebViewCallbacks callbacks, WebK
                                  : g_object_new(Engine().webkit_web_view_get_type(), "web-context",
                                                 SharedContext(), "user-content-manager", content_.get(),
                                                 "website-policies", policies.get(), nullptr));
-  view_ = GObjectPtr<WebKitWebView>::Adopt(AsWebView(g_object_ref_sink(view)));
+  view_ = GObjectPtr<WebKitWebView>::Sink(view);
   // Pages are drawn in software: composited layers stay blank on displays without accelerated
   // GL (such as a virtual display), and the login page's see-through colour must be exact.
   Engine().webkit_settings_set_hardware_acceleration_policy(Engine().webkit_web_view_get_settings(view),
@@ -184,7 +182,7 @@ WebView::~WebView() {
   g_cancellable_cancel(cancellable_.get());
   g_signal_handlers_disconnect_by_data(view_.get(), this);
   g_signal_handlers_disconnect_by_data(content_.get(), this);
-  if (open_dialog_) Engine().webkit_script_dialog_unref(open_dialog_);
+  open_dialog_.reset();
 }
 
 void WebView::SetMuted(bool muted) {
@@ -206,9 +204,8 @@ std::string WebView::title() const {
 
 bool WebView::DismissScriptDialog() {
   if (!open_dialog_) return false;
-  Engine().webkit_script_dialog_close(open_dialog_);
-  Engine().webkit_script_dialog_unref(open_dialog_);
-  open_dialog_ = nullptr;
+  Engine().webkit_script_dialog_close(open_dialog_.get());
+  open_dialog_.reset();
   return true;
 }
 
@@ -319,8 +316,7 @@ void WebView::OnTitleChanged(GObject*, GParamSpec*, gpointer data) {
 
 gboolean WebView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
   auto* self = static_cast<WebView*>(data);
-  if (self->open_dialog_) Engine().webkit_script_dialog_unref(self->open_dialog_);
-  self->open_dialog_ = Engine().webkit_script_dialog_ref(dialog);
+  self->open_dialog_.reset(Engine().webkit_script_dialog_ref(dialog));
   return FALSE;  // the view shows the box itself
 }
 
@@ -340,10 +336,7 @@ void WebView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermination
                                                               ? "over its memory limit"
                                                               : "ended by the program");
   // Whatever the reason, the page is gone; a script dialog it had open went with it.
-  if (self->open_dialog_) {
-    Engine().webkit_script_dialog_unref(self->open_dialog_);
-    self->open_dialog_ = nullptr;
-  }
+  self->open_dialog_.reset();
   if (self->callbacks_.on_web_process_gone) self->callbacks_.on_web_process_gone();
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "platform/web_engine.h"
 #include "rules/browser/app_commands.h"
 #include "rules/browser/page_hosts.h"
 
@@ -111,7 +112,7 @@ class WebView {
   GObjectPtr<GCancellable> cancellable_;  // pending requests of this view
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
-  WebKitScriptDialog* open_dialog_ = nullptr;
+  ScriptDialogPtr open_dialog_;
   bool load_failed_ = false;  // the load under way failed: its end is no completed navigation
   // The page shown since the last commit of the main frame is the portal's, and has held no frame
   // of another host: a navigation the engine alone reports counts as the portal's.

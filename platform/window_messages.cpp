@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/idle_call.h"
 #include "platform/x11_handles.h"
+#include "platform/x11_properties.h"
 #include "platform/x11_trap.h"
 #include "rules/app/window_messages.h"
 
@@ -80,21 +82,10 @@ bool IsProgramWindow(WindowId id) { return ProgramWindowProcess(id) != 0; }
 pid_t ProgramWindowProcess(WindowId id) {
   Display* display = GdkXDisplay();
   if (display == nullptr || id == 0) return 0;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = BadWindow;
-  const bool ok = WithoutXErrors([&] {
-    status = XGetWindowProperty(display, id, InternAtom(display, kReceiverAtom), 0, 1, False, XA_CARDINAL,
-                                &type, &format, &items, &after, &data);
-  });
-  XMemoryPtr<unsigned char> owned(data);
-  if (!ok || status != Success || type != XA_CARDINAL || items != 1 || format != 32 || data == nullptr)
-    return 0;
-  // Format-32 items come as longs.
-  return static_cast<pid_t>(*reinterpret_cast<const unsigned long*>(data));
+  std::optional<unsigned long> pid;
+  const bool ok = WithoutXErrors([&] { pid = ReadXCardinal(display, id, kReceiverAtom); });
+  if (!ok || !pid) return 0;
+  return static_cast<pid_t>(*pid);
 }
 
 bool PostWindowMessage(WindowId target, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam) {
@@ -148,9 +139,9 @@ bool SendCopyData(WindowId target, std::uint32_t data_kind, const std::string& t
 MessageReceiver::MessageReceiver(GtkWidget* window, PostHandler on_post, CopyDataHandler on_copy_data)
     : on_post_(std::move(on_post)), on_copy_data_(std::move(on_copy_data)) {
   gtk_widget_realize(window);
-  gdk_window_ = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  gdk_window_ = GObjectPtr<GdkWindow>::Ref(gtk_widget_get_window(window));
   id_ = WindowIdOf(window);
-  gdk_window_add_filter(gdk_window_, &MessageReceiver::Filter, this);
+  gdk_window_add_filter(gdk_window_.get(), &MessageReceiver::Filter, this);
   // The mark that makes this window a program window for the senders.
   Display* display = GdkXDisplay();
   const unsigned long pid = static_cast<unsigned long>(getpid());
@@ -161,13 +152,12 @@ MessageReceiver::MessageReceiver(GtkWidget* window, PostHandler on_post, CopyDat
 }
 
 MessageReceiver::~MessageReceiver() {
-  gdk_window_remove_filter(gdk_window_, &MessageReceiver::Filter, this);
-  if (dispatch_ != 0) g_source_remove(dispatch_);
-  if (!gdk_window_is_destroyed(gdk_window_)) {
+  gdk_window_remove_filter(gdk_window_.get(), &MessageReceiver::Filter, this);
+  dispatch_.reset();
+  if (!gdk_window_is_destroyed(gdk_window_.get())) {
     Display* display = GdkXDisplay();
     WithoutXErrors([&] { XDeleteProperty(display, id_, InternAtom(display, kReceiverAtom)); });
   }
-  g_object_unref(gdk_window_);
 }
 
 GdkFilterReturn MessageReceiver::Filter(GdkXEvent* xevent, GdkEvent*, gpointer data) {
@@ -201,48 +191,38 @@ GdkFilterReturn MessageReceiver::Filter(GdkXEvent* xevent, GdkEvent*, gpointer d
 
 void MessageReceiver::Queue(const Arrival& arrival) {
   arrivals_.push_back(arrival);
-  if (dispatch_ == 0)
-    dispatch_ = g_idle_add_full(G_PRIORITY_DEFAULT, &MessageReceiver::DispatchNext, this, nullptr);
+  if (!dispatch_)
+    RunWhenIdle(
+        dispatch_, [this] { DispatchNext(); }, G_PRIORITY_DEFAULT);
 }
 
-gboolean MessageReceiver::DispatchNext(gpointer data) {
-  auto* self = static_cast<MessageReceiver*>(data);
-  self->dispatch_ = 0;
-  if (self->arrivals_.empty()) return G_SOURCE_REMOVE;
-  const Arrival arrival = self->arrivals_.front();
-  self->arrivals_.pop_front();
+void MessageReceiver::DispatchNext() {
+  if (arrivals_.empty()) return;
+  const Arrival arrival = arrivals_.front();
+  arrivals_.pop_front();
   // The next one is due even while this handler runs a loop of its own (a dialog); a handler
   // that destroys the receiver removes it.
-  if (!self->arrivals_.empty()) {
-    self->dispatch_ = g_idle_add_full(G_PRIORITY_DEFAULT, &MessageReceiver::DispatchNext, self, nullptr);
-  }
+  if (!arrivals_.empty())
+    RunWhenIdle(
+        dispatch_, [this] { DispatchNext(); }, G_PRIORITY_DEFAULT);
   if (arrival.copy_data) {
-    self->AnswerCopyData(arrival.reply_window, arrival.data_kind, arrival.post.sender_pid);
-  } else if (self->on_post_) {
-    self->on_post_(arrival.post);
+    AnswerCopyData(arrival.reply_window, arrival.data_kind, arrival.post.sender_pid);
+  } else if (on_post_) {
+    on_post_(arrival.post);
   }
-  return G_SOURCE_REMOVE;
 }
 
 void MessageReceiver::AnswerCopyData(std::uint32_t reply_window, std::uint32_t kind, pid_t sender) {
   Display* display = GdkXDisplay();
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = BadWindow;
+  XProperty read;
   WithoutXErrors([&] {
-    status = XGetWindowProperty(display, reply_window, InternAtom(display, kCopyDataTextAtom), 0,
-                                kMaxCopyDataBytes / 4, False, AnyPropertyType, &type, &format, &items, &after,
-                                &data);
+    read = ReadXProperty(display, reply_window, kCopyDataTextAtom, AnyPropertyType, kMaxCopyDataBytes / 4);
   });
-  XMemoryPtr<unsigned char> owned(data);
   bool accepted = false;
   // Only a whole, well-formed UTF-8 text reaches the handler; anything else is answered "no".
-  if (status == Success && data != nullptr && on_copy_data_) {
-    const CopyDataProperty property{type == InternAtom(display, "UTF8_STRING"), format, after,
-                                    std::string_view(reinterpret_cast<const char*>(data), items)};
+  if (read.type != None && on_copy_data_) {
+    const CopyDataProperty property{read.type == InternAtom(display, "UTF8_STRING"), read.format,
+                                    read.bytes_after, read.bytes};
     if (auto text = CopyDataText(property))
       accepted = on_copy_data_(CopyDataRequest{kind, std::move(*text), sender});
   }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/handles.h"
 #include "platform/message_payloads.h"
 
 namespace ylcs {
@@ -58,16 +59,16 @@ class MessageReceiver {
   };
 
   static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent* event, gpointer self);
-  static gboolean DispatchNext(gpointer self);
+  void DispatchNext();
   void Queue(const Arrival& arrival);
   void AnswerCopyData(std::uint32_t reply_window, std::uint32_t kind, pid_t sender);
 
-  GdkWindow* gdk_window_ = nullptr;
+  GObjectPtr<GdkWindow> gdk_window_;
   WindowId id_ = 0;
   PostHandler on_post_;
   CopyDataHandler on_copy_data_;
   std::deque<Arrival> arrivals_;
-  guint dispatch_ = 0;  // the idle source that hands the next arrival to its handler
+  GSourceId dispatch_;  // the idle call that hands the next arrival to its handler
 };
 
 // The X11 window id of a realized GTK widget's window (0 when it has none).

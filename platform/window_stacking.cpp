@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/idle_call.h"
+#include "platform/x11_properties.h"
 #include "platform/x11_trap.h"
 
 namespace ylcs {
@@ -26,18 +27,8 @@ std::vector<std::uint32_t> ManagedStackingOrder() {
   Display* x = GdkXDisplay();
   if (x == nullptr) return order;
   WithoutXErrors([&] {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom stacking = XInternAtom(x, "_NET_CLIENT_LIST_STACKING", False);
-    if (XGetWindowProperty(x, DefaultRootWindow(x), stacking, 0, 4096, False, XA_WINDOW, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-      const auto* windows = reinterpret_cast<const unsigned long*>(data);
-      order.assign(windows, windows + items);
-    }
-    if (data != nullptr) XFree(data);
+    for (const Window window : ReadXWindows(x, DefaultRootWindow(x), "_NET_CLIENT_LIST_STACKING"))
+      order.push_back(static_cast<std::uint32_t>(window));
   });
   return order;
 }

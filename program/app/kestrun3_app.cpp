@@ -141,13 +141,7 @@ bool CKestrun3App::InitInstance() {
     TraceStep("game frame created");
     // The login's windows, pictures and view are gone: hand their memory back to the system once
     // the engine has let go of it too, as a tab lives for hours.
-    g_timeout_add_seconds(
-        kTrimAfterLoginSeconds,
-        +[](gpointer) -> gboolean {
-          malloc_trim(0);
-          return G_SOURCE_REMOVE;
-        },
-        nullptr);
+    RunLater(trim_memory_, std::chrono::seconds(kTrimAfterLoginSeconds), [] { malloc_trim(0); });
     return game_frame_ != nullptr;
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/idle_call.h"
 #include "program/app/usage_report_sender.h"
 #include "program/net/update.h"
 #include "rules/app/launch_mode.h"
@@ -58,6 +59,7 @@ class CKestrun3App {
   int exit_code_ = 0;
   std::shared_ptr<ReportEvents> report_events_;
   std::unique_ptr<CMainFrame> game_frame_;
+  GSourceId trim_memory_;  // the memory's hand-back after a login
 };
 
 }  // namespace ylcs

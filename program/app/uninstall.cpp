@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/fd.h"
 #include "platform/folders.h"
 #include "platform/handles.h"
 #include "platform/process.h"
@@ -78,9 +79,8 @@ bool StartSelfDeleteScript() {
 
   if (!MakeFolders(TempFolder())) return false;
   std::string pattern = TempFolder() + "/" + std::string(kSelfDeletePrefix) + "XXXXXX.sh";
-  const int fd = g_mkstemp(pattern.data());
-  if (fd < 0) return false;
-  close(fd);
+  // Made for its name alone, and closed at once: the script started below inherits no descriptor.
+  if (!Fd(g_mkstemp(pattern.data()))) return false;
   job.script = pattern;
   const std::string text = SelfDeleteScriptText(job);
   if (!g_file_set_contents(job.script.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr)) {

@@ -96,15 +96,7 @@ void CLoginDlg::OnNavigateComplete(const std::string& uri) {
   MoveChildWidget(web()->widget(), client);
   UpdateShape();
   // Pictures and fonts may still change the page a moment after the load: shape it again then.
-  reshape_.reset(g_timeout_add(
-      kReshapeDelayMs,
-      +[](gpointer self) -> gboolean {
-        auto* page = static_cast<CLoginDlg*>(self);
-        page->reshape_.forget();
-        page->UpdateShape();
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(reshape_, std::chrono::milliseconds(kReshapeDelayMs), [this] { UpdateShape(); });
 }
 
 void CLoginDlg::OnNavigateError(const std::string& uri) {
@@ -119,15 +111,7 @@ void CLoginDlg::OnNavigateError(const std::string& uri) {
 void CLoginDlg::PlanRetry() {
   ++failures_;
   const auto delay = LoginRetryDelay(failures_);
-  retry_.reset(g_timeout_add(
-      static_cast<guint>(delay.count()),
-      +[](gpointer self) -> gboolean {
-        auto* page = static_cast<CLoginDlg*>(self);
-        page->retry_.forget();
-        page->RetryNow();
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(retry_, delay, [this] { RetryNow(); });
 }
 
 void CLoginDlg::RetryNow() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/folders.h"
+#include "platform/idle_call.h"
 #include "platform/skin_image.h"
 #include "program/extras/favorites_opener.h"
 #include "rules/extras/favorites.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kNameEditId = 1018;
 constexpr int kIconId = 155;
 constexpr int kIconSize = 32;
-
-bool g_favorites_open = false;  // one favourites dialog at a time
 
 }  // namespace
 
@@ -97,28 +96,16 @@ void CFavDlg::OnOK() {
   g_file_set_contents(path->c_str(), text.data(), static_cast<gssize>(text.size()), nullptr);
 }
 
-void OpenFavoritesLater(const std::string& title, const std::string& address, std::uint32_t owner) {
-  if (g_favorites_open) return;
-  struct Request {
-    std::string title;
-    std::string address;
-    std::uint32_t owner;
-  };
-  g_favorites_open = true;
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
-      +[](gpointer data) -> gboolean {
-        const auto* request = static_cast<Request*>(data);
-        CFavDlg dialog(request->title, request->address);
-        if (request->owner != 0) dialog.SetForeignOwner(request->owner);
-        dialog.DoModal();
-        return G_SOURCE_REMOVE;
-      },
-      new Request{title, address, owner},
-      +[](gpointer data) {
-        delete static_cast<Request*>(data);
-        g_favorites_open = false;
-      });
+void FavoritesOpener::OpenLater(const std::string& title, const std::string& address, std::uint32_t owner) {
+  if (pending_ || open_) return;
+  // The frame that holds the opener outlives the dialog: its end ends the dialog's run first.
+  RunWhenIdle(pending_, [this, title, address, owner] {
+    open_ = true;
+    CFavDlg dialog(title, address);
+    if (owner != 0) dialog.SetForeignOwner(owner);
+    dialog.DoModal();
+    open_ = false;
+  });
 }
 
 }  // namespace ylcs

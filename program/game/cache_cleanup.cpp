@@ -10,7 +10,9 @@
 #include <thread>
 #include <utility>
 
+#include "platform/fd.h"
 #include "platform/folders.h"
+#include "platform/idle_call.h"
 #include "platform/registry_store.h"
 #include "platform/web_engine.h"
 #include "platform/web_view.h"
@@ -38,13 +40,10 @@ TreeDeletion Removed(int error) { return {error == 0, error}; }
 // is removed itself and what it names is never touched. Read-only files go like others: removing
 // a file needs only the folder's permission. Gives the error of the last file that could not be
 // deleted, else 0; a folder that could not go shows through its parent.
-int DeleteContents(int folder) {
-  DirPtr dir(fdopendir(folder));
-  if (!dir) {
-    const int error = errno;
-    close(folder);
-    return error;
-  }
+int DeleteContents(Fd folder) {
+  DirPtr dir(fdopendir(folder.get()));
+  if (!dir) return errno;
+  folder.release();  // the folder's stream has it now
   const int at = dirfd(dir.get());
   int file_error = 0;
   while (const dirent* entry = readdir(dir.get())) {
@@ -57,8 +56,8 @@ int DeleteContents(int folder) {
       continue;
     }
     if (S_ISDIR(info.st_mode)) {
-      const int child = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (child >= 0) DeleteContents(child);
+      Fd child(openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (child) DeleteContents(std::move(child));
       unlinkat(at, name.c_str(), AT_REMOVEDIR);
     } else if (unlinkat(at, name.c_str(), 0) != 0 && errno != ENOENT) {
       file_error = errno;
@@ -67,19 +66,20 @@ int DeleteContents(int folder) {
   return file_error;
 }
 
-// One cleanup under way: the worker that deletes, and what to tell when it is done.
+// One cleanup under way: the worker that deletes, and what to tell when it is done. It belongs to
+// its worker until the worker's report has reached the UI thread.
 struct Cleanup {
   std::function<void(bool)> done;
   std::thread worker;
   bool cache_cleared = false;
+  MainLoopQueue report;  // the worker's end, on its way to the UI thread
 };
 
 // On the UI thread once the worker has ended: join it and tell the caller.
-gboolean FinishCleanup(gpointer data) {
-  std::unique_ptr<Cleanup> cleanup(static_cast<Cleanup*>(data));
+void FinishCleanup(Cleanup* running) {
+  std::unique_ptr<Cleanup> cleanup(running);
   cleanup->worker.join();
   if (cleanup->done) cleanup->done(cleanup->cache_cleared);
-  return G_SOURCE_REMOVE;
 }
 
 void StartDeletingFiles(std::unique_ptr<Cleanup> cleanup) {
@@ -91,7 +91,7 @@ void StartDeletingFiles(std::unique_ptr<Cleanup> cleanup) {
     struct stat info {};
     running->cache_cleared =
         lstat(cache.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && DeleteTree(cache).deleted;
-    g_idle_add(&FinishCleanup, running);
+    running->report.Post([running] { FinishCleanup(running); });
   });
 }
 
@@ -106,14 +106,14 @@ TreeDeletion DeleteTree(const std::string& folder) {
   if (folder.empty()) return {false, ENOENT};
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  const int root = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (root < 0) {
+  Fd root(open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!root) {
     // A root that is a link is left alone, and so is what it names.
     struct stat info {};
     if (lstat(base.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return {false, ELOOP};
     return Removed(rmdir(base.c_str()) == 0 ? 0 : errno);
   }
-  const int file_error = DeleteContents(root);
+  const int file_error = DeleteContents(std::move(root));
   if (rmdir(base.c_str()) != 0 && file_error == 0) return Removed(errno);
   return Removed(file_error);
 }

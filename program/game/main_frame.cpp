@@ -1,5 +1,7 @@
 #include "program/game/main_frame.h"
 
+#include <chrono>
+
 #include "platform/embedding.h"
 #include "platform/idle_call.h"
 #include "platform/server_config.h"
@@ -57,13 +59,10 @@ CMainFrame::CMainFrame(const GameFrameStart& start, std::unique_ptr<CGmWndView> 
     PostWindowMessage(owner_window_, WM_GAMEFRAME_READY, receiver_->id(), start.game_list ? 1 : 0);
   }
   LoadHotkeys();
-  owner_watch_.reset(g_timeout_add(
-      kOwnerWatchMs,
-      +[](gpointer self) -> gboolean {
-        static_cast<CMainFrame*>(self)->CheckOwner();
-        return G_SOURCE_CONTINUE;
-      },
-      this));
+  RunEvery(owner_watch_, std::chrono::milliseconds(kOwnerWatchMs), [this] {
+    CheckOwner();
+    return true;
+  });
   // The events come last: a view that started its page before the frame may have completed it
   // already, and the frame shows itself only once it has been announced.
   view_->SetEvents({[this](const std::string& uri) { OnNavigateComplete(uri); },
@@ -124,7 +123,6 @@ void CMainFrame::Close() {
 }
 
 void CMainFrame::RaiseOwner() {
-  raise_owner_.forget();
   // The owner may be going away right now; then there is nothing to raise.
   owner_.Raise();
 }
@@ -132,13 +130,7 @@ void CMainFrame::RaiseOwner() {
 gboolean CMainFrame::OnButtonPress(GtkWidget*, GdkEventButton*, gpointer data) {
   auto* self = static_cast<CMainFrame*>(data);
   // Bring the main window to the front without taking the click away from the page.
-  self->raise_owner_.reset(g_timeout_add(
-      kRaiseOwnerMs,
-      +[](gpointer frame) -> gboolean {
-        static_cast<CMainFrame*>(frame)->RaiseOwner();
-        return G_SOURCE_REMOVE;
-      },
-      self));
+  RunLater(self->raise_owner_, std::chrono::milliseconds(kRaiseOwnerMs), [self] { self->RaiseOwner(); });
   return FALSE;
 }
 
@@ -183,7 +175,7 @@ void CMainFrame::ReloadForF5(bool synthesized) {
   view_->web().Reload();
 }
 
-void CMainFrame::OpenFavorites() { OpenFavoritesLater(page_title_, page_address_, owner_window_); }
+void CMainFrame::OpenFavorites() { favorites_.OpenLater(page_title_, page_address_, owner_window_); }
 
 void CMainFrame::OnMessage(const WindowMessage& m) {
   switch (m.message) {

@@ -13,6 +13,7 @@
 #include "platform/handles.h"
 #include "platform/keys.h"
 #include "platform/window_messages.h"
+#include "program/extras/favorites_opener.h"
 #include "program/game/game_view.h"
 #include "rules/app/settings_values.h"
 #include "rules/extras/mute_messages.h"
@@ -72,6 +73,7 @@ class CMainFrame {
   // The page's last title and address, which the favourites take.
   std::string page_title_;
   std::string page_address_;
+  FavoritesOpener favorites_;
 };
 
 // Creates the hidden frame with its view and starts its address, or takes a view that started

@@ -291,26 +291,20 @@ gboolean CKestrun3Dlg::MapEventCb(GtkWidget*, GdkEvent*, gpointer self) {
 void CKestrun3Dlg::HoldMaximizedPlace() {
   if (!m_bMaximized || hold_source_) return;
   // Checked from the main loop: a restore in progress clears the flag after its move.
-  hold_source_.reset(g_timeout_add(
-      50,
-      +[](gpointer data) -> gboolean {
-        auto* dlg = static_cast<CKestrun3Dlg*>(data);
-        dlg->hold_source_.forget();
-        if (!dlg->m_bMaximized || dlg->tabs_.shut_down()) return G_SOURCE_REMOVE;
-        const Rect target = MaximizedRect(dlg->GetWorkArea(), dlg->m_nMaxWidth, dlg->m_nMaxHeight);
-        if (dlg->GetWindowRect() == target) {
-          dlg->hold_tries_ = 0;
-        } else if (dlg->hold_tries_++ < kMaxHoldTries) {
-          dlg->MoveWindow(target, true);
-          // GTK asks for a size only when it differs from its last request; the manager's
-          // answer to that request was another size, so ask the window system directly too.
-          if (GdkWindow* window = gtk_widget_get_window(dlg->widget())) {
-            gdk_window_move_resize(window, target.left, target.top, target.width(), target.height());
-          }
-        }
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(hold_source_, std::chrono::milliseconds(50), [dlg = this] {
+    if (!dlg->m_bMaximized || dlg->tabs_.shut_down()) return;
+    const Rect target = MaximizedRect(dlg->GetWorkArea(), dlg->m_nMaxWidth, dlg->m_nMaxHeight);
+    if (dlg->GetWindowRect() == target) {
+      dlg->hold_tries_ = 0;
+    } else if (dlg->hold_tries_++ < kMaxHoldTries) {
+      dlg->MoveWindow(target, true);
+      // GTK asks for a size only when it differs from its last request; the manager's
+      // answer to that request was another size, so ask the window system directly too.
+      if (GdkWindow* window = gtk_widget_get_window(dlg->widget())) {
+        gdk_window_move_resize(window, target.left, target.top, target.width(), target.height());
+      }
+    }
+  });
 }
 
 // --- Frames ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/fd.h"
 #include "program/net/version_key.h"
 #include "rules/app/program_files.h"
 #include "rules/net/update_rules.h"
@@ -15,26 +16,6 @@ namespace ylcs {
 namespace {
 
 constexpr mode_t kProgramMode = 0755;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now; false when the close reported a failed write.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // Writes the file's data to the disk and gives it the program's permissions.
 template <typename Step>

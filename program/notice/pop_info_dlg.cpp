@@ -6,6 +6,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/folders.h"
+#include "platform/handles.h"
 #include "platform/http.h"
 #include "platform/server_config.h"
 #include "platform/window_shape.h"
@@ -34,11 +35,9 @@ constexpr Rgb kTextColour{30, 39, 46};
 constexpr Rgb kHoverColour{22, 122, 235};
 
 LocalDate Today() {
-  GDateTime* now = g_date_time_new_now_local();
-  const LocalDate today{g_date_time_get_year(now), g_date_time_get_month(now),
-                        g_date_time_get_day_of_month(now)};
-  g_date_time_unref(now);
-  return today;
+  const GDateTimePtr now(g_date_time_new_now_local());
+  return LocalDate{g_date_time_get_year(now.get()), g_date_time_get_month(now.get()),
+                   g_date_time_get_day_of_month(now.get())};
 }
 
 void MakeLink(CStaticEx& label, const Rgb& colour) {

@@ -1,11 +1,14 @@
 #include "program/ui/btn_ex.h"
 
+#include <chrono>
+
+#include "platform/idle_call.h"
 #include "program/ui/pointer.h"
 
 namespace ylcs {
 
 namespace {
-constexpr unsigned kHoverTimeMs = 10;
+constexpr std::chrono::milliseconds kHoverTime{10};
 }
 
 CBtnEx::~CBtnEx() { DetachWidget(); }
@@ -74,17 +77,11 @@ bool CBtnEx::Inside(double x, double y) const {
 void CBtnEx::TrackMouse() {
   if (m_bTracking) return;
   m_bTracking = true;
-  hover_timer_.reset(g_timeout_add(
-      kHoverTimeMs,
-      [](gpointer self) -> gboolean {
-        auto* button = static_cast<CBtnEx*>(self);
-        button->hover_timer_.forget();
-        button->m_bHover = true;
-        button->Invalidate();
-        if (button->m_bTooltip && button->tooltip_) button->tooltip_->SetText(button->m_strTooltip);
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(hover_timer_, kHoverTime, [this] {
+    m_bHover = true;
+    Invalidate();
+    if (m_bTooltip && tooltip_) tooltip_->SetText(m_strTooltip);
+  });
 }
 
 gboolean CBtnEx::EnterCb(GtkWidget*, GdkEventCrossing*, gpointer self) {

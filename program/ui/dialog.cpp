@@ -343,10 +343,9 @@ void CDialog::Activate() {
   GtkWindow* window = gtk_window();
   GdkWindow* gdk_window = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
   if (gdk_window == nullptr) return;
-  // With the time of now, later than any input the process has had: a request without a time,
-  // or with the time of an older input, is one the window manager may refuse.
-  const guint32 now = GDK_IS_X11_WINDOW(gdk_window) ? gdk_x11_get_server_time(gdk_window) : GDK_CURRENT_TIME;
-  gtk_window_present_with_time(window, now);
+  // With the time of now: a request without a time, or with the time of an older input, is one
+  // the window manager may refuse.
+  PresentNow(window);
 }
 
 void CDialog::ShowWithoutActivating() {

@@ -1,5 +1,6 @@
 #include "program/ui/static_ex.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/idle_call.h"
@@ -8,7 +9,7 @@
 namespace ylcs {
 
 namespace {
-constexpr unsigned kHoverTimeMs = 10;
+constexpr std::chrono::milliseconds kHoverTime{10};
 constexpr GdkEventMask kMouseEvents =
     static_cast<GdkEventMask>(GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK);
 }  // namespace
@@ -146,16 +147,10 @@ gboolean CStaticEx::EnterCb(GtkWidget* widget, GdkEventCrossing*, gpointer self)
   }
   if (!label->m_bTracking) {
     label->m_bTracking = true;
-    label->hover_timer_.reset(g_timeout_add(
-        kHoverTimeMs,
-        [](gpointer data) -> gboolean {
-          auto* l = static_cast<CStaticEx*>(data);
-          l->hover_timer_.forget();
-          l->m_bHover = true;
-          l->Invalidate();
-          return G_SOURCE_REMOVE;
-        },
-        label));
+    RunLater(label->hover_timer_, kHoverTime, [label] {
+      label->m_bHover = true;
+      label->Invalidate();
+    });
   }
   return FALSE;
 }

@@ -1,5 +1,8 @@
 #include "program/ui/tooltip.h"
 
+#include <chrono>
+
+#include "platform/idle_call.h"
 #include "platform/text_drawing.h"
 
 namespace ylcs {
@@ -12,35 +15,23 @@ const FontSpec kTipFont{-12, 400, false, 0};
 
 }  // namespace
 
-CToolTip::~CToolTip() {
-  if (popup_) gtk_widget_destroy(popup_);
-}
-
 void CToolTip::SetText(const std::string& text) {
   text_ = text;
   if (IsShown()) Show();
 }
 
-bool CToolTip::IsShown() const { return popup_ && gtk_widget_get_visible(popup_); }
+bool CToolTip::IsShown() const { return popup_ && gtk_widget_get_visible(popup_.get()); }
 
 void CToolTip::PointerRests() {
   if (IsShown() || delay_ || spent_ || text_.empty()) return;
-  delay_.reset(g_timeout_add(
-      delay_ms_,
-      [](gpointer self) -> gboolean {
-        auto* tip = static_cast<CToolTip*>(self);
-        tip->delay_.forget();
-        tip->Show();
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(delay_, std::chrono::milliseconds(delay_ms_), [this] { Show(); });
 }
 
 void CToolTip::Hide() {
   delay_.reset();
   auto_hide_.reset();
   spent_ = false;
-  if (popup_) gtk_widget_hide(popup_);
+  if (popup_) gtk_widget_hide(popup_.get());
 }
 
 void CToolTip::Dismiss() {
@@ -50,10 +41,10 @@ void CToolTip::Dismiss() {
 
 void CToolTip::Show() {
   if (!popup_) {
-    popup_ = gtk_window_new(GTK_WINDOW_POPUP);
-    gtk_window_set_type_hint(GTK_WINDOW(popup_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
-    gtk_widget_set_app_paintable(popup_, TRUE);
-    g_signal_connect(popup_, "draw", G_CALLBACK(DrawCb), this);
+    popup_ = SinkWidget(gtk_window_new(GTK_WINDOW_POPUP));
+    gtk_window_set_type_hint(GTK_WINDOW(popup_.get()), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+    gtk_widget_set_app_paintable(popup_.get(), TRUE);
+    g_signal_connect(popup_.get(), "draw", G_CALLBACK(DrawCb), this);
   }
   const TextLayout layout(kTipFont);
   const Point size = layout.Measure(text_);
@@ -62,22 +53,16 @@ void CToolTip::Show() {
   GdkDisplay* display = gdk_display_get_default();
   int x = 0, y = 0;
   gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &x, &y);
-  gtk_window_resize(GTK_WINDOW(popup_), w, h);
-  gtk_widget_set_size_request(popup_, w, h);
-  gtk_window_move(GTK_WINDOW(popup_), x, y + 20);
-  gtk_widget_show(popup_);
-  gtk_widget_queue_draw(popup_);
+  gtk_window_resize(GTK_WINDOW(popup_.get()), w, h);
+  gtk_widget_set_size_request(popup_.get(), w, h);
+  gtk_window_move(GTK_WINDOW(popup_.get()), x, y + 20);
+  gtk_widget_show(popup_.get());
+  gtk_widget_queue_draw(popup_.get());
   // Shown for ten times the delay, as the automatic delay times of tooltips go.
-  auto_hide_.reset(g_timeout_add(
-      delay_ms_ * 10,
-      [](gpointer self) -> gboolean {
-        auto* tip = static_cast<CToolTip*>(self);
-        tip->auto_hide_.forget();
-        tip->spent_ = true;
-        if (tip->popup_) gtk_widget_hide(tip->popup_);
-        return G_SOURCE_REMOVE;
-      },
-      this));
+  RunLater(auto_hide_, std::chrono::milliseconds(delay_ms_ * 10), [this] {
+    spent_ = true;
+    if (popup_) gtk_widget_hide(popup_.get());
+  });
 }
 
 gboolean CToolTip::DrawCb(GtkWidget* widget, cairo_t* cr, gpointer self) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "platform/widget_ptr.h"
 
 namespace ylcs {
 
@@ -18,7 +19,6 @@ class CToolTip {
   explicit CToolTip(unsigned delay_ms = 660) : delay_ms_(delay_ms) {}
   CToolTip(const CToolTip&) = delete;
   CToolTip& operator=(const CToolTip&) = delete;
-  ~CToolTip();
 
   void SetText(const std::string& text);
   const std::string& text() const { return text_; }
@@ -39,7 +39,7 @@ class CToolTip {
 
   unsigned delay_ms_;
   std::string text_;
-  GtkWidget* popup_ = nullptr;  // owned: destroyed with the tooltip
+  WidgetPtr popup_;  // destroyed with the tooltip
   GSourceId delay_;
   GSourceId auto_hide_;
   bool spent_ = false;  // gone by itself or by a press while the pointer stayed on the tool

@@ -1,8 +1,10 @@
 #include "program/ui/wnd.h"
 
+#include <chrono>
 #include <mutex>
 #include <utility>
 
+#include "platform/idle_call.h"
 #include "platform/window_messages.h"
 #include "program/ui/dialog.h"
 
@@ -19,40 +21,30 @@ struct PostTarget {
     return window;
   }
   void Clear() {
-    const std::lock_guard lock(mutex);
-    window = nullptr;
+    {
+      const std::lock_guard lock(mutex);
+      window = nullptr;
+    }
+    posted.Close();
   }
+
+  MainLoopQueue posted;  // the messages on their way; those left when the window goes never arrive
 
  private:
   std::mutex mutex;
   CWnd* window;
 };
 
-struct CWnd::Timer {
-  CWnd* owner;
-  int id;
-  GSourceId source;
-};
-
 namespace {
 
-struct PostedMessage {
-  std::shared_ptr<PostTarget> target;
-  unsigned message;
-  std::uintptr_t wparam;
-  std::intptr_t lparam;
-};
-
-gboolean DispatchPosted(gpointer data) {
-  const auto* m = static_cast<PostedMessage*>(data);
-  CWnd* wnd = m->target->Window();
-  if (!wnd) return G_SOURCE_REMOVE;
+void DispatchPosted(PostTarget& target, unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  CWnd* wnd = target.Window();
+  if (!wnd) return;
   CDialog* dialog = wnd->GetTopLevelDialog();
-  const Msg msg{wnd, m->message, m->wparam, m->lparam, nullptr};
-  if (dialog && dialog->PreTranslateMessage(msg)) return G_SOURCE_REMOVE;
+  const Msg msg{wnd, message, wparam, lparam, nullptr};
+  if (dialog && dialog->PreTranslateMessage(msg)) return;
   // Pre-translation may have ended the window.
-  if (m->target->Window()) wnd->WindowProc(m->message, m->wparam, m->lparam);
-  return G_SOURCE_REMOVE;
+  if (target.Window()) wnd->WindowProc(message, wparam, lparam);
 }
 
 // --- The canvas type: a GtkFixed without a size request -------------------------------------
@@ -93,17 +85,14 @@ CWnd::~CWnd() {
 }
 
 void CWnd::AttachWidget(GtkWidget* widget) {
-  widget_ = widget;
-  g_object_ref_sink(widget_);
-  g_signal_connect(widget_, "draw", G_CALLBACK(DrawCb), this);
+  widget_ = SinkWidget(widget);
+  g_signal_connect(widget_.get(), "draw", G_CALLBACK(DrawCb), this);
 }
 
 void CWnd::DetachWidget() {
   if (!widget_) return;
-  GtkWidget* widget = std::exchange(widget_, nullptr);
-  g_signal_handlers_disconnect_by_data(widget, this);
-  gtk_widget_destroy(widget);
-  g_object_unref(widget);
+  g_signal_handlers_disconnect_by_data(widget_.get(), this);
+  widget_.reset();  // empty before the widget's destruction runs
   canvas_ = nullptr;
 }
 
@@ -111,7 +100,7 @@ CDialog* CWnd::GetTopLevelDialog() { return parent_ ? parent_->GetTopLevelDialog
 
 std::uint32_t CWnd::GetSafeXid() const {
   if (!widget_) return 0;
-  return WindowIdOf(gtk_widget_get_toplevel(widget_));
+  return WindowIdOf(gtk_widget_get_toplevel(widget_.get()));
 }
 
 void CWnd::CreateChild(GtkWidget* widget, CWnd* parent, int id, const Rect& rect, std::uint32_t style,
@@ -123,12 +112,12 @@ void CWnd::CreateChild(GtkWidget* widget, CWnd* parent, int id, const Rect& rect
   text_ = text;
   rect_ = rect;
   if (parent && parent->canvas()) {
-    gtk_widget_set_size_request(widget_, rect.width(), rect.height());
-    gtk_fixed_put(GTK_FIXED(parent->canvas()), widget_, rect.left, rect.top);
+    gtk_widget_set_size_request(widget_.get(), rect.width(), rect.height());
+    gtk_fixed_put(GTK_FIXED(parent->canvas()), widget_.get(), rect.left, rect.top);
     if (parent->HasFont()) SetFont(parent->GetFont());
   }
-  gtk_widget_set_sensitive(widget_, (style & WS_DISABLED) == 0);
-  if (style & WS_VISIBLE) gtk_widget_show(widget_);
+  gtk_widget_set_sensitive(widget_.get(), (style & WS_DISABLED) == 0);
+  if (style & WS_VISIBLE) gtk_widget_show(widget_.get());
 }
 
 bool CWnd::CreateControl(const std::string&, std::uint32_t, const Rect&, CWnd*, int) { return false; }
@@ -136,9 +125,9 @@ bool CWnd::CreateControl(const std::string&, std::uint32_t, const Rect&, CWnd*, 
 void CWnd::MoveWindow(const Rect& rect, bool repaint) {
   const bool resized = rect.width() != rect_.width() || rect.height() != rect_.height();
   rect_ = rect;
-  if (widget_ && parent_ && parent_->canvas() && gtk_widget_get_parent(widget_) == parent_->canvas()) {
-    gtk_widget_set_size_request(widget_, rect.width(), rect.height());
-    gtk_fixed_move(GTK_FIXED(parent_->canvas()), widget_, rect.left, rect.top);
+  if (widget_ && parent_ && parent_->canvas() && gtk_widget_get_parent(widget_.get()) == parent_->canvas()) {
+    gtk_widget_set_size_request(widget_.get(), rect.width(), rect.height());
+    gtk_fixed_move(GTK_FIXED(parent_->canvas()), widget_.get(), rect.left, rect.top);
   }
   if (resized) OnSize(rect.width(), rect.height());
   if (repaint) Invalidate();
@@ -162,14 +151,14 @@ void CWnd::ShowWindow(bool show) {
   if (!widget_) return;
   if (show) {
     style_ |= WS_VISIBLE;
-    gtk_widget_show(widget_);
+    gtk_widget_show(widget_.get());
   } else {
     style_ &= ~WS_VISIBLE;
-    gtk_widget_hide(widget_);
+    gtk_widget_hide(widget_.get());
   }
 }
 
-bool CWnd::IsWindowVisible() const { return widget_ && gtk_widget_get_visible(widget_); }
+bool CWnd::IsWindowVisible() const { return widget_ && gtk_widget_get_visible(widget_.get()); }
 
 void CWnd::EnableWindow(bool enable) {
   if (enable) {
@@ -177,17 +166,17 @@ void CWnd::EnableWindow(bool enable) {
   } else {
     style_ |= WS_DISABLED;
   }
-  if (widget_) gtk_widget_set_sensitive(widget_, enable);
+  if (widget_) gtk_widget_set_sensitive(widget_.get(), enable);
   Invalidate();
 }
 
 bool CWnd::IsWindowEnabled() const { return (style_ & WS_DISABLED) == 0; }
 
 void CWnd::SetFocus() {
-  if (widget_) gtk_widget_grab_focus(widget_);
+  if (widget_) gtk_widget_grab_focus(widget_.get());
 }
 
-bool CWnd::HasFocus() const { return widget_ && gtk_widget_has_focus(widget_); }
+bool CWnd::HasFocus() const { return widget_ && gtk_widget_has_focus(widget_.get()); }
 
 void CWnd::ModifyStyle(std::uint32_t remove, std::uint32_t add) {
   style_ = (style_ & ~remove) | add;
@@ -202,11 +191,11 @@ void CWnd::ModifyStyleEx(std::uint32_t remove, std::uint32_t add) {
 void CWnd::SetWindowText(const std::string& text) { text_ = text; }
 
 void CWnd::Invalidate() {
-  if (widget_) gtk_widget_queue_draw(widget_);
+  if (widget_) gtk_widget_queue_draw(widget_.get());
 }
 
 void CWnd::InvalidateRect(const Rect& rect) {
-  if (widget_) gtk_widget_queue_draw_area(widget_, rect.left, rect.top, rect.width(), rect.height());
+  if (widget_) gtk_widget_queue_draw_area(widget_.get(), rect.left, rect.top, rect.width(), rect.height());
 }
 
 bool CWnd::OnEraseBkgnd(cairo_t*) { return false; }
@@ -238,9 +227,10 @@ void CWnd::PostMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lp
 
 bool WindowPoster::Post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) const {
   if (!target_ || !target_->Window()) return false;
-  g_idle_add_full(G_PRIORITY_DEFAULT, DispatchPosted, new PostedMessage{target_, message, wparam, lparam},
-                  [](gpointer data) { delete static_cast<PostedMessage*>(data); });
-  return true;
+  // The message keeps the target alive: the window may go while pre-translation runs.
+  return target_->posted.Post(
+      [target = target_, message, wparam, lparam] { DispatchPosted(*target, message, wparam, lparam); },
+      G_PRIORITY_DEFAULT);
 }
 
 std::intptr_t CWnd::WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t) {
@@ -253,24 +243,18 @@ std::intptr_t CWnd::WindowProc(unsigned message, std::uintptr_t wparam, std::int
 
 bool CWnd::OnCommand(int, unsigned) { return false; }
 
-gboolean CWnd::TimerCb(gpointer data) {
-  auto* timer = static_cast<Timer*>(data);
-  // WM_TIMER passes the message loop like any posted message.
-  CWnd* wnd = timer->owner;
-  CDialog* dialog = wnd->GetTopLevelDialog();
-  const Msg msg{wnd, WM_TIMER, static_cast<std::uintptr_t>(timer->id), 0, nullptr};
-  if (!dialog || !dialog->PreTranslateMessage(msg)) wnd->WindowProc(WM_TIMER, msg.wparam, 0);
-  return G_SOURCE_CONTINUE;
-}
-
+// A timer of the same id is replaced. A timer may be set again or killed from its own callback,
+// and the window may go there: RunEvery touches a slot that was reset during the work no more.
 void CWnd::SetTimer(int id, unsigned milliseconds) {
-  auto timer = std::make_unique<Timer>(Timer{this, id, {}});
-  timer->source.reset(g_timeout_add(milliseconds, TimerCb, timer.get()));
-  timers_[id] = std::move(timer);  // replaces (and removes) a timer of the same id
+  RunEvery(timers_[id], std::chrono::milliseconds(milliseconds), [this, id] {
+    // WM_TIMER passes the message loop like any posted message.
+    CDialog* dialog = GetTopLevelDialog();
+    const Msg msg{this, WM_TIMER, static_cast<std::uintptr_t>(id), 0, nullptr};
+    if (!dialog || !dialog->PreTranslateMessage(msg)) WindowProc(WM_TIMER, msg.wparam, 0);
+    return true;
+  });
 }
 
-// A timer may be set again or killed from its own callback: TimerCb touches its record no more
-// once the window has handled the message, and GLib allows removing a source while it runs.
 void CWnd::KillTimer(int id) { timers_.erase(id); }
 
 void CWnd::OnTimer(int) {}

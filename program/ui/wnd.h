@@ -32,6 +32,7 @@
 
 #include "platform/handles.h"
 #include "platform/text_drawing.h"
+#include "platform/widget_ptr.h"
 #include "rules/ui/skin_geometry.h"
 #include "rules/ui/window_messages.h"
 
@@ -62,7 +63,7 @@ class CWnd {
   virtual ~CWnd();
 
   // --- Identity -------------------------------------------------------------------------------
-  GtkWidget* widget() const { return widget_; }
+  GtkWidget* widget() const { return widget_.get(); }
   bool IsWindow() const { return widget_ != nullptr; }
   int GetDlgCtrlID() const { return id_; }
   CWnd* GetParent() const { return parent_; }
@@ -169,9 +170,8 @@ class CWnd {
 
  private:
   static gboolean DrawCb(GtkWidget* widget, cairo_t* cr, gpointer self);
-  static gboolean TimerCb(gpointer data);
 
-  GtkWidget* widget_ = nullptr;  // owned through the GTK widget tree; destroyed with this object
+  WidgetPtr widget_;  // destroyed with this object
   GtkWidget* canvas_ = nullptr;
   CWnd* parent_ = nullptr;
   int id_ = 0;
@@ -182,8 +182,7 @@ class CWnd {
   FontSpec font_;
   bool has_font_ = false;
   std::shared_ptr<PostTarget> post_target_;
-  struct Timer;
-  std::map<int, std::unique_ptr<Timer>> timers_;
+  std::map<int, GSourceId> timers_;  // by id
 };
 
 // A GtkFixed that asks for no space of its own, so a window can be made smaller than the

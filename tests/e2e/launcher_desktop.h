@@ -9,6 +9,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "desktop_driver.h"
+#include "platform/x11_properties.h"
 #include "process_driver.h"
 #include "road_driver.h"
 #include "stand_in_service.h"
@@ -38,14 +40,7 @@ struct XErrorTrap {
 
 inline bool HasProperty(Window window, const char* name) {
   const XErrorTrap trap;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(XDisplay(), window, XInternAtom(XDisplay(), name, False), 0, 2, False, AnyPropertyType,
-                     &type, &format, &items, &after, &data);
-  if (data) XFree(data);
-  return type != 0;
+  return HasXProperty(XDisplay(), window, name);
 }
 
 // The windows below `window` that carry _XEMBED_INFO: the icons a tray host holds.
@@ -69,20 +64,9 @@ inline void CollectEmbedded(Window window, std::vector<Window>* found) {
 // icon's tip, is another override-redirect window of the same program).
 inline bool IsPopUpMenu(Window window) {
   const XErrorTrap trap;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
   const Atom menu = XInternAtom(XDisplay(), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
-  XGetWindowProperty(XDisplay(), window, XInternAtom(XDisplay(), "_NET_WM_WINDOW_TYPE", False), 0, 8, False,
-                     XA_ATOM, &type, &format, &items, &after, &data);
-  bool is_menu = false;
-  if (data && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < items; ++i) is_menu = is_menu || atoms[i] == menu;
-  }
-  if (data) XFree(data);
-  return is_menu;
+  const std::vector<Atom> types = ReadXAtoms(XDisplay(), window, "_NET_WM_WINDOW_TYPE");
+  return std::find(types.begin(), types.end(), menu) != types.end();
 }
 
 // The pop-up menus mapped at the top of the screen (override-redirect windows marked as menus).

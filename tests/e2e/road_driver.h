@@ -21,6 +21,7 @@
 
 #include "desktop_driver.h"
 #include "platform/window_messages.h"
+#include "platform/x11_properties.h"
 #include "process_driver.h"
 #include "rules/app/window_messages.h"
 #include "temp_home.h"
@@ -127,19 +128,15 @@ struct WindowProperty {
 };
 
 inline WindowProperty ReadWindowProperty(unsigned long window, const char* name, Atom wanted) {
-  WindowProperty property;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
   gdk_x11_display_error_trap_push(gdk_display_get_default());
-  XGetWindowProperty(RoadDisplay(), window, XInternAtom(RoadDisplay(), name, False), 0, 2, False, wanted,
-                     &property.type, &format, &items, &after, &data);
+  const XProperty read = ReadXProperty(RoadDisplay(), window, name, wanted, 2);
   gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
-  if (data && items >= 1 && format == 32) {
+  WindowProperty property;
+  property.type = read.type;
+  if (!read.items.empty()) {
     property.has_value = true;
-    property.value = *reinterpret_cast<unsigned long*>(data);
+    property.value = read.items.front();
   }
-  if (data) XFree(data);
   return property;
 }
 

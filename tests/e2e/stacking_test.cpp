@@ -19,20 +19,7 @@ using namespace ylcs::testing;
 // The managed windows from bottom to top.
 std::vector<unsigned long> StackingOrder() {
   const XErrorTrap trap;
-  std::vector<unsigned long> order;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(XDisplay(), DefaultRootWindow(XDisplay()),
-                     XInternAtom(XDisplay(), "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False, XA_WINDOW,
-                     &type, &format, &items, &after, &data);
-  if (data && format == 32) {
-    const auto* windows = reinterpret_cast<const unsigned long*>(data);
-    order.assign(windows, windows + items);
-  }
-  if (data) XFree(data);
-  return order;
+  return ReadXWindows(XDisplay(), DefaultRootWindow(XDisplay()), "_NET_CLIENT_LIST_STACKING");
 }
 
 // Whether the window manager stacks `upper` above `lower` (both managed).

@@ -228,18 +228,10 @@ class StatusNotifier : public ::testing::Test {
   // it has none of that size.
   static std::vector<std::uint8_t> WindowIcon(Window window, int width, int height) {
     const XErrorTrap trap;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
     std::vector<std::uint8_t> argb;
-    if (XGetWindowProperty(XDisplay(), window, XInternAtom(XDisplay(), "_NET_WM_ICON", False), 0, 1 << 20,
-                           False, XA_CARDINAL, &type, &format, &items, &after, &data) != Success ||
-        data == nullptr) {
-      return argb;
-    }
-    // Format 32 comes as longs, one per pixel, alpha in bits 24-31.
-    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    // One long per pixel, alpha in bits 24-31.
+    const std::vector<unsigned long> values = ReadXCardinals(XDisplay(), window, "_NET_WM_ICON", 1 << 20);
+    const unsigned long items = values.size();
     for (unsigned long at = 0; at + 2 <= items;) {
       const unsigned long w = values[at];
       const unsigned long h = values[at + 1];
@@ -255,7 +247,6 @@ class StatusNotifier : public ::testing::Test {
       }
       at += w * h;
     }
-    XFree(data);
     return argb;
   }
 

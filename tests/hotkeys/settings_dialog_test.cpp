@@ -27,6 +27,7 @@
 
 #include "desktop_driver.h"
 #include "platform/main_windows.h"
+#include "platform/x11_properties.h"
 #include "private_desktop.h"
 #include "temp_home.h"
 
@@ -115,35 +116,17 @@ std::vector<int> Numbers(const std::string& line) {
 bool WindowManagerRuns() {
   GdkDisplay* display = gdk_display_get_default();
   Display* x = GDK_DISPLAY_XDISPLAY(display);
-  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, rest = 0;
-  unsigned char* data = nullptr;
   gdk_x11_display_error_trap_push(display);
-  XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type, &format, &count,
-                     &rest, &data);
+  const XProperty check =
+      ReadXProperty(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", AnyPropertyType, 1);
   gdk_x11_display_error_trap_pop_ignored(display);
-  if (data) XFree(data);
-  return count == 1;
+  return check.items.size() == 1;
 }
 
 // A window list the window manager keeps on the root window (_NET_CLIENT_LIST_STACKING).
 std::vector<unsigned long> RootWindowList(const char* name) {
   Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, rest = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> windows;
-  XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, name, False), 0, 1024, False, XA_WINDOW, &type,
-                     &format, &count, &rest, &data);
-  if (data != nullptr && format == 32) {
-    const auto* items = reinterpret_cast<const unsigned long*>(data);
-    windows.assign(items, items + count);
-  }
-  if (data) XFree(data);
-  return windows;
+  return ReadXWindows(x, DefaultRootWindow(x), name);
 }
 
 class SettingsDialogTest : public ::testing::Test {

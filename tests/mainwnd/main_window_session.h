@@ -19,6 +19,7 @@
 
 #include "desktop_driver.h"
 #include "platform/window_messages.h"
+#include "platform/x11_properties.h"
 #include "process_driver.h"
 #include "rules/app/window_messages.h"
 #include "rules/mainwnd/tab_strip.h"
@@ -30,19 +31,7 @@ namespace ylcs {
 // manager.
 inline std::vector<unsigned long> RootWindows(const char* property) {
   Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> ids;
-  XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, property, False), 0, 1024, False, XA_WINDOW,
-                     &type, &format, &items, &after, &data);
-  if (data != nullptr && format == 32) {
-    const auto* windows = reinterpret_cast<const unsigned long*>(data);
-    ids.assign(windows, windows + items);
-  }
-  if (data) XFree(data);
-  return ids;
+  return ReadXWindows(x, DefaultRootWindow(x), property);
 }
 
 inline unsigned long ActiveWindow() {

@@ -10,24 +10,15 @@ Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 // The atoms of a window's atom-list property (_NET_WM_STATE, ...), by name.
 std::vector<std::string> AtomNames(unsigned long window, const char* property) {
   Display* x = XDisplay();
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
   std::vector<std::string> names;
   gdk_x11_display_error_trap_push(gdk_display_get_default());
-  XGetWindowProperty(x, window, XInternAtom(x, property, False), 0, 64, False, XA_ATOM, &type, &format,
-                     &items, &after, &data);
+  const std::vector<Atom> atoms = ReadXAtoms(x, window, property);
   gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
-  if (data != nullptr && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < items; ++i) {
-      char* name = XGetAtomName(x, atoms[i]);
-      names.emplace_back(name ? name : "");
-      XFree(name);
-    }
+  for (const Atom atom : atoms) {
+    char* name = XGetAtomName(x, atom);
+    names.emplace_back(name ? name : "");
+    XFree(name);
   }
-  if (data) XFree(data);
   return names;
 }
 

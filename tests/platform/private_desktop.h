@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <glib.h>
 
+#include "platform/x11_properties.h"
 #include "process_driver.h"
 
 namespace ylcs::testing {
@@ -105,17 +106,11 @@ class PrivateDesktop {
   void WaitForWindowManager() const {
     Display* x = XOpenDisplay(name_.c_str());
     if (!x) return;
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType,
-                                            &type, &format, &count, &after, &data) == Success &&
-                         count > 0;
-      if (data) XFree(data);
+      const bool found =
+          !ReadXProperty(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", AnyPropertyType, 1)
+               .items.empty();
       if (found) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
