@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/browser/app_commands.h"
 
 using namespace ylcs;

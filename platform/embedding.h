@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 
 namespace ylcs {
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 
 namespace ylcs {
 

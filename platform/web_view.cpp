@@ -125,6 +125,21 @@ void PrepareWebEngine() { SetOwnEnvironmentVariable("WEBKIT_DISABLE_DMABUF_RENDE
 std::string WebView::DataFolder() { return DataHomeFolder() + "/Kelvo/WebData"; }
 std::string WebView::CacheFolder() { return CacheHomeFolder() + "/Kelvo/ViviVador"; }
 
+void WebView::ClearCaches(std::function<void()> done) {
+  constexpr auto kCaches =
+      static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE |
+                                          WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE);
+  Engine().webkit_website_data_manager_clear(
+      SharedDataManager(), kCaches, 0, nullptr,
+      +[](GObject* manager, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<std::function<void()>> finished(static_cast<std::function<void()>*>(data));
+        Engine().webkit_website_data_manager_clear_finish(
+            reinterpret_cast<WebKitWebsiteDataManager*>(manager), result, nullptr);
+        if (*finished) (*finished)();
+      },
+      new std::function<void()>(std::move(done)));
+}
+
 WebKitWebsiteDataManager* WebView::SharedDataManager() {
   return Engine().webkit_web_context_get_website_data_manager(SharedContext());
 }

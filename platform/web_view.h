@@ -94,6 +94,10 @@ class WebView {
   static std::string CacheFolder();
   // The website-data manager of those folders (this process's, made on first use; UI thread).
   static WebKitWebsiteDataManager* SharedDataManager();
+  // Clears the engine's memory, disk and application caches of those folders; cookies, local
+  // storage and IndexedDB are the player's and stay. `done` runs on the UI thread once the
+  // engine has finished, whatever it could clear.
+  static void ClearCaches(std::function<void()> done);
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);

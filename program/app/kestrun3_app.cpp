@@ -25,7 +25,7 @@
 #include "program/ui/message_box.h"
 #include "program/ui/toolkit.h"
 #include "rules/app/program_files.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/ui/dialog_results.h"
 
 namespace ylcs {
@@ -171,7 +171,7 @@ void CKestrun3App::RunKeyCommand() {
   if (HasToolkit()) {
     // Every copy's main window acts for itself, as each did on a key press it saw.
     for (const WindowId window : FindMainWindows()) {
-      if (PostWindowMessage(window, WM_KEY_ACTION, action, 0)) ++told;
+      if (PostToMainWindow(window, to_main_window::KeyAction{action})) ++told;
     }
   }
   if (told == 0) {

@@ -5,14 +5,14 @@
 #include "platform/colour_key.h"
 #include "platform/idle_call.h"
 #include "platform/keys.h"
+#include "platform/message_transport.h"
 #include "platform/server_config.h"
 #include "platform/skin_image.h"
 #include "platform/step_trace.h"
-#include "platform/window_messages.h"
 #include "platform/window_shape.h"
 #include "program/ui/message_box.h"
 #include "program/ui/skin_window.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/browser/app_commands.h"
 #include "rules/browser/login_retry.h"
 #include "rules/hotkeys/virtual_keys.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr Rgb kSeeThrough{254, 254, 254};
 constexpr int kOwnerWatchTimerId = 2;
-constexpr unsigned kOwnerWatchMs = 800;
 constexpr guint kReshapeDelayMs = 300;
 
 DialogTemplate LoginTemplate() { return {.id = 157, .cx = 586, .cy = 407}; }
@@ -217,7 +216,7 @@ bool CLoginBkDlg::OnInitDialog() {
   PlacePage();
   ModifyStyle(0, WS_MINIMIZEBOX);
   // A login has no business once its main window is gone.
-  SetTimer(kOwnerWatchTimerId, kOwnerWatchMs);
+  SetTimer(kOwnerWatchTimerId, static_cast<unsigned>(kOwnerWatchPeriod.count()));
   return false;
 }
 
@@ -324,7 +323,7 @@ LoginResult RunLoginDialog(const LoginOwner& owner) {
 }
 
 void PostCancelledLogin(std::uint32_t owner_window) {
-  PostWindowMessage(owner_window, WM_SYSCOMMAND, SC_CLOSE, kSynthesizedMarker);
+  PostToMainWindow(owner_window, to_main_window::LoginGivenUp{});
 }
 
 bool IsUacEnabled() { return false; }

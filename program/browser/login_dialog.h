@@ -12,8 +12,8 @@
 
 #include "platform/foreign_window.h"
 #include "platform/handles.h"
+#include "platform/message_transport.h"
 #include "platform/network_watch.h"
-#include "platform/window_messages.h"
 #include "platform/window_stacking.h"
 #include "program/browser/dhtml_dialog.h"
 #include "program/ui/dialog.h"

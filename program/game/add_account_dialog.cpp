@@ -1,6 +1,6 @@
 #include "program/game/add_account_dialog.h"
 
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 
 namespace ylcs {
 

@@ -14,17 +14,11 @@
 #include "platform/folders.h"
 #include "platform/idle_call.h"
 #include "platform/registry_store.h"
-#include "platform/web_engine.h"
 #include "platform/web_view.h"
 
 namespace ylcs {
 
 namespace {
-
-// The caches a cleanup clears; cookies, local storage and IndexedDB are the player's and stay.
-constexpr auto kClearedWebsiteData =
-    static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE |
-                                        WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE);
 
 struct DirCloser {
   void operator()(DIR* dir) const {
@@ -128,15 +122,9 @@ TreeDeletion ClearFlashData() { return DeleteTree(FlashDataFolder()); }
 void ClearBrowserData(std::function<void(bool)> done) {
   auto cleanup = std::make_unique<Cleanup>();
   cleanup->done = std::move(done);
-  Engine().webkit_website_data_manager_clear(
-      WebView::SharedDataManager(), kClearedWebsiteData, 0, nullptr,
-      +[](GObject* manager, GAsyncResult* result, gpointer data) {
-        // What the engine could not clear, the folder delete takes.
-        Engine().webkit_website_data_manager_clear_finish(
-            reinterpret_cast<WebKitWebsiteDataManager*>(manager), result, nullptr);
-        StartDeletingFiles(std::unique_ptr<Cleanup>(static_cast<Cleanup*>(data)));
-      },
-      cleanup.release());
+  // What the engine could not clear, the folder delete takes.
+  Cleanup* running = cleanup.release();
+  WebView::ClearCaches([running] { StartDeletingFiles(std::unique_ptr<Cleanup>(running)); });
 }
 
 void DeleteCacheFiles(std::function<void(bool)> done) {

@@ -8,7 +8,7 @@
 #include "program/app/settings.h"
 #include "program/extras/favorites_opener.h"
 #include "program/game/cache_cleanup.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "rules/ui/dialog_results.h"
 
@@ -16,10 +16,7 @@ namespace ylcs {
 
 namespace {
 
-constexpr guint kOwnerWatchMs = 800;
 constexpr guint kRaiseOwnerMs = 10;
-constexpr int kCtrlDScanCode = 0x20;
-constexpr std::uint32_t kCtrlDCharacter = 4;
 
 bool IsPlainF5(HotKey key) { return key.virtual_key == VK_F5 && key.modifiers == 0; }
 
@@ -56,10 +53,10 @@ CMainFrame::CMainFrame(const GameFrameStart& start, std::unique_ptr<CGmWndView> 
 
   receiver_ = std::make_unique<MessageReceiver>(plug_, [this](const WindowMessage& m) { OnMessage(m); });
   if (owner_.IsAlive()) {
-    PostWindowMessage(owner_window_, WM_GAMEFRAME_READY, receiver_->id(), start.game_list ? 1 : 0);
+    PostToMainWindow(owner_window_, to_main_window::FrameReady{receiver_->id(), start.game_list});
   }
   LoadHotkeys();
-  RunEvery(owner_watch_, std::chrono::milliseconds(kOwnerWatchMs), [this] {
+  RunEvery(owner_watch_, kOwnerWatchPeriod, [this] {
     CheckOwner();
     return true;
   });
@@ -152,8 +149,7 @@ gboolean CMainFrame::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
 bool CMainFrame::PreTranslateKey(const KeyStroke& key, bool alt_key_message) {
   // In this order: the window-switch key (even when it is Ctrl+D), Ctrl+D, F5.
   if (MatchesHotKey(window_switch_key_, key.virtual_key, key.modifiers)) {
-    PostWindowMessage(owner_window_, alt_key_message ? WM_SYSKEYDOWN : WM_KEYDOWN,
-                      static_cast<std::uint32_t>(key.virtual_key), key.lparam);
+    PostToMainWindow(owner_window_, to_main_window::HandedKey{alt_key_message, key.virtual_key, key.lparam});
     return true;
   }
   // Ctrl+D types character 4; only the D key itself (scan code 0x20) opens the favourites.
@@ -178,26 +174,22 @@ void CMainFrame::ReloadForF5(bool synthesized) {
 void CMainFrame::OpenFavorites() { favorites_.OpenLater(page_title_, page_address_, owner_window_); }
 
 void CMainFrame::OnMessage(const WindowMessage& m) {
-  switch (m.message) {
-    case WM_SET_MUTE: OnSetMute(m.wparam); break;
-    case WM_RELOAD_HOTKEYS: LoadHotkeys(); break;
-    case WM_CLEAR_BROWSER_DATA: ClearBrowserData(); break;
-    case WM_SYSCOMMAND:
-      if (m.wparam == SC_CLOSE) {
-        // A page's alert box still open must not hold up the close.
-        view_->web().DismissScriptDialog();
-        Close();
-      }
-      break;
-    case WM_KEYDOWN:
-      if (m.wparam == static_cast<std::uint32_t>(VK_F5)) ReloadForF5(m.lparam == kSynthesizedMarker);
-      break;
-    case WM_CHAR:
-      if (m.wparam == kCtrlDCharacter && ((static_cast<std::uint32_t>(m.lparam) >> 16) == kCtrlDScanCode)) {
-        OpenFavorites();
-      }
-      break;
-    default: break;
+  const auto decoded = DecodeFrameMessage({m.message, m.wparam, m.lparam});
+  if (!decoded) return;
+  if (const auto* mute = std::get_if<to_frame::SetMute>(&*decoded)) {
+    OnSetMute(mute->muted ? 1 : 0);
+  } else if (std::holds_alternative<to_frame::ReloadHotkeys>(*decoded)) {
+    LoadHotkeys();
+  } else if (std::holds_alternative<to_frame::ClearBrowserData>(*decoded)) {
+    ClearBrowserData();
+  } else if (std::holds_alternative<to_frame::Close>(*decoded)) {
+    // A page's alert box still open must not hold up the close.
+    view_->web().DismissScriptDialog();
+    Close();
+  } else if (const auto* reload = std::get_if<to_frame::ReloadKey>(&*decoded)) {
+    ReloadForF5(reload->lparam == kSynthesizedMarker);
+  } else if (std::holds_alternative<to_frame::FavoritesKey>(*decoded)) {
+    OpenFavorites();
   }
 }
 

@@ -12,7 +12,7 @@
 #include "platform/foreign_window.h"
 #include "platform/handles.h"
 #include "platform/keys.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "program/extras/favorites_opener.h"
 #include "program/game/game_view.h"
 #include "rules/app/settings_values.h"

@@ -6,10 +6,10 @@
 #include "platform/handles.h"
 #include "platform/keys.h"
 #include "platform/main_windows.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "program/app/settings.h"
 #include "program/ui/message_box.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/ui/dialog_results.h"
 
 namespace ylcs {
@@ -168,7 +168,7 @@ void CSettingDlg::OnOK() {
 int NotifyHotKeysChanged() {
   int told = 0;
   for (WindowId window : FindMainWindows()) {
-    if (PostWindowMessage(window, WM_HOTKEYS_CHANGED, 0, 0)) ++told;
+    if (PostToMainWindow(window, to_main_window::HotkeysChanged{})) ++told;
   }
   return told;
 }

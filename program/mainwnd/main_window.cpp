@@ -25,8 +25,9 @@
 #include "program/notice/pop_info_dlg.h"
 #include "program/ui/message_box.h"
 #include "rules/app/program_files.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
+#include "rules/mainwnd/main_window_layout.h"
 
 namespace ylcs {
 
@@ -41,7 +42,6 @@ constexpr unsigned kMuteTimerMs = 400;
 // The notice pop-up is created once, this long after the first frame arrived.
 constexpr int kNoticeTimerId = 4;
 constexpr unsigned kNoticeDelayMs = 5000;
-constexpr std::uintptr_t kCtrlDCharacter = 4;
 // The mouse messages a tray icon reports in lParam of its callback message.
 constexpr std::intptr_t kTrayLeftButtonUp = 0x0202;
 constexpr std::intptr_t kTrayRightButtonUp = 0x0205;
@@ -79,6 +79,7 @@ std::string LoginChildProgram() {
 }
 
 Rect ToRect(const TabRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+Rect ToRect(const ControlPlace& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -87,9 +88,7 @@ const DialogTemplate& MainWindowTemplate() {
   return kTemplate;
 }
 
-Rect AddAccountLinkPlace(int client_width) {
-  return {client_width - 285, 7, client_width - 285 + 92, 7 + 16};
-}
+Rect AddAccountLinkPlace(int client_width) { return ToRect(kAddAccountLink.PlaceIn(client_width)); }
 
 CKestrun3Dlg::CKestrun3Dlg() : CDlgEx(MainWindowTemplate(), nullptr) { RunWithoutModalState(); }
 
@@ -156,17 +155,17 @@ bool CKestrun3Dlg::OnInitDialog() {
 // --- Messages of other processes -----------------------------------------------------------
 
 void CKestrun3Dlg::OnWindowMessage(const WindowMessage& m) {
-  if (m.message == WM_GAMEFRAME_READY) {
-    OnGameFrameReady(m.wparam, m.lparam != 0, m.sender_pid);
+  const PostedItems items{m.message, m.wparam, m.lparam};
+  const auto decoded = DecodeMainWindowMessage(items);
+  if (!decoded) return;
+  if (const auto* ready = std::get_if<to_main_window::FrameReady>(&*decoded)) {
+    OnGameFrameReady(ready->frame, ready->game_list, m.sender_pid);
     return;
   }
-  if (!IsMessageFromPeers(m.message)) return;
   // A login given up will never bring its frame: its caption is free again.
-  if (m.message == WM_SYSCOMMAND && m.wparam == SC_CLOSE && m.lparam == kSynthesizedMarker) {
-    tabs_.tabs().DropPending(m.sender_pid);
-  }
+  if (std::holds_alternative<to_main_window::LoginGivenUp>(*decoded)) tabs_.tabs().DropPending(m.sender_pid);
   // The rest takes the way of a posted message: pre-translation, then the window.
-  PostMessage(m.message, m.wparam, m.lparam);
+  PostMessage(items.message, items.wparam, items.lparam);
 }
 
 bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
@@ -250,7 +249,7 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
 
 void CKestrun3Dlg::CloseFrame(WindowId frame) {
   // Ask the frame to close, and give its window back to the desktop before the socket goes.
-  PostWindowMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+  PostToFrame(frame, to_frame::Close{});
   ReleaseEmbeddedWindow(frame);
   if (const auto f = frames_.find(frame); f != frames_.end()) {
     gtk_widget_destroy(f->second.socket);
@@ -351,10 +350,9 @@ gboolean CKestrun3Dlg::SocketDrawCb(GtkWidget* socket, cairo_t* cr, gpointer sel
 
 void CKestrun3Dlg::PlaceFrame(GtkWidget* socket) {
   const Rect client = GetClientRect();
-  // Below the caption band, inside the border (never less than a pixel while the window is tiny).
-  const int right = std::max(client.right - 4, client.left + 5);
-  const int bottom = std::max(client.bottom - 4, client.top + 31);
-  MoveChildWidget(socket, {client.left + 4, client.top + 30, right, bottom});
+  const ControlPlace place = FramePlace(client.width(), client.height());
+  MoveChildWidget(socket, {client.left + place.left, client.top + place.top, client.left + place.right,
+                           client.top + place.bottom});
   gtk_widget_show(socket);
 }
 
@@ -557,8 +555,8 @@ void CKestrun3Dlg::UpdateSoundButton() {
 void CKestrun3Dlg::LoadHotkeys() {
   boss_key_ = ReadBossKey();
   window_switch_key_ = ReadWindowSwitchKey();
-  for (const GameTab& tab : tabs_.tabs().tabs()) PostWindowMessage(tab.frame, WM_RELOAD_HOTKEYS, 0, 0);
-  if (tabs_.hall() != 0) PostWindowMessage(tabs_.hall(), WM_RELOAD_HOTKEYS, 0, 0);
+  for (const GameTab& tab : tabs_.tabs().tabs()) PostToFrame(tab.frame, to_frame::ReloadHotkeys{});
+  if (tabs_.hall() != 0) PostToFrame(tabs_.hall(), to_frame::ReloadHotkeys{});
   sound_key_ = ReadSoundKey();
   BindPortalKeys();
 }
@@ -636,7 +634,7 @@ void CKestrun3Dlg::ClearCaches() {
   // process with the cookie store) in this process until the program ends.
   WindowId frame = tabs_.hall();
   if (count() > 0) frame = tabs_.tabs().at(tabs_.current()).frame;
-  if (frame != 0 && PostWindowMessage(frame, WM_CLEAR_BROWSER_DATA, 0, 0)) return;
+  if (frame != 0 && PostToFrame(frame, to_frame::ClearBrowserData{})) return;
   DeleteCacheFiles();
 }
 
@@ -651,8 +649,8 @@ void CKestrun3Dlg::OnCancel() { Apply(tabs_.CloseWindow()); }
 
 void CKestrun3Dlg::ApplyMinimumSize() {
   GdkGeometry hints{};
-  hints.min_width = count() > 0 ? kTabWidth * count() + 483 : 1;
-  hints.min_height = count() > 0 ? 260 : 1;
+  hints.min_width = MinimumWidth(count());
+  hints.min_height = MinimumHeight(count());
   gtk_window_set_geometry_hints(gtk_window(), nullptr, &hints, GDK_HINT_MIN_SIZE);
 }
 
@@ -677,18 +675,18 @@ bool CKestrun3Dlg::PreTranslateMessage(const Msg& msg) {
     }
   }
   if (count() > 0) {
-    const bool ctrl_d = msg.message == WM_CHAR && msg.wparam == kCtrlDCharacter &&
-                        ((static_cast<std::uintptr_t>(msg.lparam) >> 16) & 0xFFFF) == 0x0020;
+    const bool ctrl_d = msg.message == WM_CHAR && IsCtrlDCharacter(msg.wparam, msg.lparam);
     const bool f5 = msg.message == WM_KEYDOWN && msg.wparam == VK_F5;
     if (ctrl_d || f5) {
+      const auto lparam = static_cast<std::int32_t>(msg.lparam);
+      const FrameMessage handed =
+          ctrl_d ? FrameMessage{to_frame::FavoritesKey{lparam}} : FrameMessage{to_frame::ReloadKey{lparam}};
       const WindowId current = tabs_.tabs().at(tabs_.current()).frame;
       const auto f = frames_.find(current);
       if (f != frames_.end() && gtk_widget_get_visible(f->second.socket)) {
-        PostWindowMessage(current, msg.message, static_cast<std::uint32_t>(msg.wparam),
-                          static_cast<std::int32_t>(msg.lparam));
+        PostToFrame(current, handed);
       } else if (IsHallVisible()) {
-        PostWindowMessage(tabs_.hall(), msg.message, static_cast<std::uint32_t>(msg.wparam),
-                          static_cast<std::int32_t>(msg.lparam));
+        PostToFrame(tabs_.hall(), handed);
       }
       return true;
     }
@@ -731,7 +729,7 @@ void CKestrun3Dlg::OnTimer(int id) {
   }
   if (id == kMuteTimerId) {
     for (const GameTab& tab : tabs_.tabs().tabs()) {
-      PostWindowMessage(tab.frame, WM_SET_MUTE, static_cast<std::uint32_t>(mute_), 0);
+      PostToFrame(tab.frame, to_frame::SetMute{mute_ != 0});
     }
     UpdateSoundButton();
   }
@@ -747,9 +745,9 @@ void CKestrun3Dlg::OnSize(int width, int height) {
   }
   CDlgEx::OnSize(width, height);
   if (width != last_width_ && m_btnHide.IsWindow()) {
-    m_btnHide.MoveWindow({width - 114, 0, width - 114 + 27, 27});
-    m_btnSound.MoveWindow({width - 141, 0, width - 141 + 27, 27});
-    m_btnSystem.MoveWindow({width - 185, 0, width - 185 + 44, 28});
+    m_btnHide.MoveWindow(ToRect(kHideButton.PlaceIn(width)));
+    m_btnSound.MoveWindow(ToRect(kSoundButton.PlaceIn(width)));
+    m_btnSystem.MoveWindow(ToRect(kSystemButton.PlaceIn(width)));
     m_lnkAddAccount.MoveWindow(AddAccountLinkPlace(width));
   }
   last_width_ = width;

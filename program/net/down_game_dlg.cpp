@@ -13,6 +13,7 @@
 #include "platform/server_config.h"
 #include "program/net/release_trust.h"
 #include "rules/browser/app_commands.h"
+#include "rules/hotkeys/virtual_keys.h"
 
 namespace ylcs {
 
@@ -26,7 +27,6 @@ constexpr unsigned WM_DOWNLOAD_PERCENT = WM_USER + 100;
 constexpr unsigned WM_DOWNLOAD_CONFIG_FAILED = WM_USER + 101;
 constexpr unsigned WM_DOWNLOAD_DONE = WM_USER + 102;
 
-constexpr std::uintptr_t kEscapeKey = 27;
 constexpr std::size_t kChunkSize = 1024;
 constexpr std::size_t kAddressBufferChars = 512;
 constexpr const char* kUpdateConfigPath = "/update/ConfigYlcsKelvo.htm";
@@ -199,7 +199,7 @@ void CDownGameDlg::Finish(bool started) {
 }
 
 bool CDownGameDlg::PreTranslateMessage(const Msg& msg) {
-  if (msg.message == WM_KEYDOWN && msg.wparam == kEscapeKey) return true;
+  if (msg.message == WM_KEYDOWN && msg.wparam == static_cast<std::uintptr_t>(VK_ESCAPE)) return true;
   return CDlgEx::PreTranslateMessage(msg);
 }
 

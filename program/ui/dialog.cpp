@@ -5,8 +5,8 @@
 #include "platform/embedding.h"
 #include "platform/foreign_window.h"
 #include "platform/keys.h"
+#include "platform/message_transport.h"
 #include "platform/skin_image.h"
-#include "platform/window_messages.h"
 #include "platform/window_shape.h"
 #include "program/ui/btn_ex.h"
 #include "program/ui/controls.h"
@@ -24,7 +24,6 @@ std::vector<CDialog*>& ModalRuns() {
   return runs;
 }
 
-constexpr int kVkMenu = 18;                        // the Alt key
 constexpr const char* kDialogKey = "ylcs-dialog";  // a GtkWindow's CDialog
 
 GdkWindowEdge EdgeFor(HitCode hit) {
@@ -570,7 +569,7 @@ bool CDialog::HandleKey(GdkEventKey* event) {
   const int vk = key.virtual_key;
   const bool alt = (key.modifiers & kModAlt) != 0;
   const std::intptr_t lparam = key.lparam;
-  const unsigned message = (alt || vk == VK_F10 || vk == kVkMenu) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const unsigned message = (alt || vk == VK_F10 || vk == VK_MENU) ? WM_SYSKEYDOWN : WM_KEYDOWN;
   if (PreTranslateMessage({this, message, static_cast<std::uintptr_t>(vk), lparam, event})) return true;
 
   if (vk == VK_RETURN && message == WM_KEYDOWN) {

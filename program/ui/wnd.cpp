@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/idle_call.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "program/ui/dialog.h"
 
 namespace ylcs {

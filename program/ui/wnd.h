@@ -15,7 +15,7 @@
 //   UI thread (GetPoster): it stays valid when the window goes, as a window handle did, so the
 //   worker never touches a window that the UI thread may be destroying.
 // - timers by id: SetTimer(id, ms) / KillTimer(id) call OnTimer(id) (WM_TIMER) on the UI thread.
-// - styles: the traditional style bits (rules/ui/window_messages.h) that a window's behaviour
+// - styles: the traditional style bits (rules/ui/window_vocabulary.h) that a window's behaviour
 //   depends on; ModifyStyle changes them at run time (SS_NOTIFY on a label, for instance).
 // - text: SetWindowText / GetWindowText. Skinned controls draw their own copy of the text
 //   (m_strText), taken from the window text when they are created.
@@ -34,7 +34,7 @@
 #include "platform/text_drawing.h"
 #include "platform/widget_ptr.h"
 #include "rules/ui/skin_geometry.h"
-#include "rules/ui/window_messages.h"
+#include "rules/ui/window_vocabulary.h"
 
 namespace ylcs {
 

@@ -9,7 +9,6 @@ namespace {
 constexpr int kVkBack = 8;
 constexpr int kVkShift = 16;
 constexpr int kVkControl = 17;
-constexpr int kVkMenu = 18;  // Alt
 constexpr int kVkDelete = 46;
 constexpr int kVkLeftWindows = 91;
 constexpr int kVkRightWindows = 92;
@@ -41,7 +40,7 @@ int HeldModifiers(const KeyDown& key) {
   switch (key.virtual_key) {
     case kVkControl: return key.modifiers | kModCtrl;
     case kVkShift: return key.modifiers | kModShift;
-    case kVkMenu: return key.modifiers | kModAlt;
+    case VK_MENU: return key.modifiers | kModAlt;
     default: return key.modifiers;
   }
 }
@@ -73,7 +72,7 @@ std::array<std::string, 3> ShortcutCapture::Load(const std::array<HotKey, 3>& st
 CaptureOutcome ShortcutCapture::OnKeyDown(const KeyDown& key, std::optional<ShortcutEdit> focused) {
   // Keys pressed with Alt alone are system keys (menus, window commands): not shortcuts to take,
   // except F10 and the Alt key itself.
-  if (IsSystemKey(key) && key.virtual_key != VK_F10 && key.virtual_key != kVkMenu) return {};
+  if (IsSystemKey(key) && key.virtual_key != VK_F10 && key.virtual_key != VK_MENU) return {};
   // The dialog never closes on Enter or Escape, wherever the focus is.
   if (key.virtual_key == VK_ESCAPE || key.virtual_key == VK_RETURN) return {true, std::nullopt};
   if (!focused) return {};

@@ -13,10 +13,21 @@ namespace ylcs {
 
 inline constexpr int VK_TAB = 9;
 inline constexpr int VK_RETURN = 13;
+inline constexpr int VK_MENU = 18;  // the Alt key
 inline constexpr int VK_ESCAPE = 27;
 inline constexpr int VK_SPACE = 32;
 inline constexpr int VK_F5 = 116;
 inline constexpr int VK_F10 = 121;
+
+// Ctrl+D as a key message carries it: the character 4 (WM_CHAR's wParam) and the D key's scan
+// code in the high word of lParam, with no further flag. Only the D key itself opens the
+// favourites, not another key that types the same character.
+inline constexpr std::uint32_t kCtrlDCharacter = 4;
+inline constexpr int kCtrlDScanCode = 0x20;
+constexpr bool IsCtrlDCharacter(std::uint64_t character, std::int64_t lparam) {
+  return character == kCtrlDCharacter &&
+         ((static_cast<std::uint32_t>(lparam) >> 16) & 0xFFFFu) == static_cast<std::uint32_t>(kCtrlDScanCode);
+}
 
 // The virtual-key code of a key, from the X key symbol of its first level (no modifier held) and
 // the Num Lock state; 0 for keys without a code. Symbols of the second level of a US layout give

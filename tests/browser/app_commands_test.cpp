@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/base/text_buffer.h"
 
 namespace ylcs {

@@ -6,7 +6,7 @@
 // starts the launcher the installer left.
 #include <gtest/gtest.h>
 
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 
 #include <gtk/gtkx.h>
 
@@ -16,7 +16,7 @@
 
 #include "desktop_driver.h"
 #include "process_driver.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 

@@ -13,9 +13,9 @@
 
 #include "launcher_desktop.h"
 #include "platform/handles.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "road_driver.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 
 namespace ylcs {
 namespace {

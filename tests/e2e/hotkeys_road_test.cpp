@@ -12,11 +12,11 @@
 
 #include "../extras/null_sink_audio.h"
 #include "desktop_driver.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "process_driver.h"
 #include "road_driver.h"
 #include "road_test.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "stand_in_service.h"
 #include "temp_home.h"

@@ -1,7 +1,7 @@
 // The road of a login, end to end: the launcher against the stand-in service on a display.
 #include <gtest/gtest.h>
 
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 
 #include <sys/wait.h>
 
@@ -12,7 +12,7 @@
 #include "process_driver.h"
 #include "road_driver.h"
 #include "road_test.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 
 #include <sys/wait.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/file_ops.h"
 #include "process_driver.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "temp_home.h"
 
 namespace ylcs {

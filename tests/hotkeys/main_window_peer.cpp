@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/main_windows.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "program/app/settings.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 
 int main(int argc, char** argv) {
   gdk_set_allowed_backends("x11");

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "rules/app/launch_mode.h"
+#include "rules/app/program_messages.h"
 #include "rules/app/settings_values.h"
-#include "rules/app/window_messages.h"
 
 namespace {
 

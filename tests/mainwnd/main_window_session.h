@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "desktop_driver.h"
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 #include "platform/x11_properties.h"
 #include "process_driver.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 #include "rules/mainwnd/tab_strip.h"
 #include "temp_home.h"
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/window_messages.h"
-#include "rules/app/window_messages.h"
+#include "platform/message_transport.h"
+#include "rules/app/program_messages.h"
 
 int main(int argc, char** argv) {
   gdk_set_allowed_backends("x11");

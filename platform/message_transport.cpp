@@ -1,4 +1,4 @@
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
@@ -9,7 +9,7 @@
 #include "platform/x11_handles.h"
 #include "platform/x11_properties.h"
 #include "platform/x11_trap.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 
 namespace ylcs {
 
@@ -93,6 +93,16 @@ bool PostWindowMessage(WindowId target, std::uint32_t message, std::uint32_t wpa
   const long data[5] = {static_cast<long>(message), static_cast<long>(wparam), static_cast<long>(lparam),
                         static_cast<long>(getpid()), 0};
   return SendClientMessage(target, kPostAtom, data);
+}
+
+bool PostToMainWindow(WindowId target, const MainWindowMessage& message) {
+  const PostedItems items = Encode(message);
+  return PostWindowMessage(target, items.message, items.wparam, items.lparam);
+}
+
+bool PostToFrame(WindowId target, const FrameMessage& message) {
+  const PostedItems items = Encode(message);
+  return PostWindowMessage(target, items.message, items.wparam, items.lparam);
 }
 
 bool SendCopyData(WindowId target, std::uint32_t data_kind, const std::string& text,

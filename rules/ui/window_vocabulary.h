@@ -31,7 +31,8 @@ inline constexpr unsigned SC_RESTORE = 0xF120;
 inline constexpr unsigned BN_CLICKED = 0;
 inline constexpr unsigned STN_CLICKED = 0;
 
-// Progress bar messages.
+// Progress bar messages. A control's messages go to that control inside a process: their numbers
+// may be those of the program's own messages between processes (rules/app/program_messages.h).
 inline constexpr unsigned PBM_SETRANGE32 = WM_USER + 6;
 inline constexpr unsigned PBM_SETPOS = WM_USER + 2;
 inline constexpr unsigned PBM_GETPOS = WM_USER + 8;

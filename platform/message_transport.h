@@ -22,6 +22,7 @@
 
 #include "platform/handles.h"
 #include "platform/message_payloads.h"
+#include "rules/app/program_messages.h"
 
 namespace ylcs {
 
@@ -82,6 +83,10 @@ void PresentNow(GtkWindow* window);
 
 // Posts a message; false when the target is no program window or cannot be reached.
 bool PostWindowMessage(WindowId target, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam);
+// Posts one of the program's own messages to a main window or a game frame, encoded as
+// rules/app/program_messages.h says.
+bool PostToMainWindow(WindowId target, const MainWindowMessage& message);
+bool PostToFrame(WindowId target, const FrameMessage& message);
 
 // Sends a text and waits for the receiver's answer; false when refused, unanswered within
 // `timeout`, or the receiver is gone.
@@ -94,6 +99,10 @@ bool IsWindow(WindowId id);
 bool IsProgramWindow(WindowId id);
 // The process of the program that owns the window, or 0 for no program window.
 pid_t ProgramWindowProcess(WindowId id);
+
+// How often a window of another process (a login's or a frame's owner) is checked for being
+// there still: a main window that went takes its logins and tabs along within this time.
+inline constexpr std::chrono::milliseconds kOwnerWatchPeriod{800};
 
 // Watches whether a program window of another process still stands. Window ids are handed out
 // again once their X client has gone, so the window's process is part of what is watched: an

@@ -1,7 +1,7 @@
 // GoogleTest before Xlib, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
-#include "platform/window_messages.h"
+#include "platform/message_transport.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
@@ -13,7 +13,7 @@
 
 #include "platform/foreign_window.h"
 #include "platform/x11_handles.h"
-#include "rules/app/window_messages.h"
+#include "rules/app/program_messages.h"
 
 namespace ylcs {
 namespace {
