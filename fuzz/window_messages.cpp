@@ -1,11 +1,13 @@
 // Window messages as other processes send them: posts and copy-data requests with any items, and
-// copy-data texts of any bytes, taken the way the main window takes them into its game tabs.
+// copy-data texts of any bytes, taken the way the main window takes them into its game tabs, and
+// posts decoded as the main window and the game frame decode them.
 #include <cstdint>
 #include <set>
 #include <string>
 
 #include "fuzz_input.h"
 #include "platform/message_payloads.h"
+#include "rules/app/program_messages.h"
 #include "rules/mainwnd/game_tabs.h"
 
 using namespace ylcs;
@@ -21,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0: {
         const WindowMessage post = DecodePost(items);
         fuzz::Require(post.message == items[0] && static_cast<std::uint32_t>(post.lparam) == items[2]);
+        // What a main window or a frame takes from it encodes back to items that decode the same.
+        const PostedItems posted{post.message, post.wparam, post.lparam};
+        if (const auto to_main = DecodeMainWindowMessage(posted))
+          fuzz::Require(DecodeMainWindowMessage(Encode(*to_main))->index() == to_main->index());
+        if (const auto to_frame = DecodeFrameMessage(posted))
+          fuzz::Require(DecodeFrameMessage(Encode(*to_frame))->index() == to_frame->index());
         break;
       }
       case 1: {
