@@ -155,7 +155,7 @@ void GlobalShortcutsPortal::OnCreateSessionResponse(guint32 response, GVariant* 
     Fail("the desktop portal refused a global shortcuts session (answer " + std::to_string(response) + ")");
     return;
   }
-  // An object path in the specification, a string in older frontends.
+  // An object path in the portal's documented interface, a string in older frontends.
   const char* handle = nullptr;
   if (!g_variant_lookup(results, "session_handle", "&o", &handle) &&
       !g_variant_lookup(results, "session_handle", "&s", &handle)) {

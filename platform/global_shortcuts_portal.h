@@ -33,7 +33,7 @@ class GlobalShortcutsPortal {
   struct Shortcut {
     std::string id;
     std::string description;
-    std::string trigger;  // the preferred trigger, as the shortcuts specification writes keys
+    std::string trigger;  // the preferred trigger, written as the portal writes keys
   };
   struct Handlers {
     // A bound shortcut was pressed (its id). Runs from the main loop.
