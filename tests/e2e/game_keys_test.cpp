@@ -14,6 +14,7 @@
 #include "launcher_desktop.h"
 #include "platform/handles.h"
 #include "platform/message_transport.h"
+#include "private_bus.h"
 #include "road_driver.h"
 #include "rules/app/program_messages.h"
 
@@ -57,29 +58,10 @@ class PinyinInputMethod {
                                                        "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
                                                        "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
                                                        "[GroupOrder]\n0=Default\n";
-    // Nothing is started on demand on this bus.
-    const std::string config = home + "/bus.conf";
-    std::ofstream(config)
-        << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)"
-        << home << R"(/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-    FILE* out = nullptr;
-    bus_daemon_ = StartProcess(
-        {"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"}, &out);
-    const std::string address = ReadLine(out);
-    if (out) fclose(out);
-    if (address == "<end>") return;
+    const PrivateBus bus = StartPrivateBus(home);
+    bus_daemon_ = bus.daemon;
+    const std::string& address = bus.address;
+    if (address.empty()) return;
     g_setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), TRUE);
     g_setenv("GTK_IM_MODULE", "fcitx", TRUE);
     GError* error = nullptr;

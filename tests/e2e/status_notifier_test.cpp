@@ -15,6 +15,7 @@
 
 #include "launcher_desktop.h"
 #include "platform/handles.h"
+#include "private_bus.h"
 
 namespace ylcs {
 namespace {
@@ -160,29 +161,10 @@ class StatusNotifier : public ::testing::Test {
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
     if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
     ASSERT_TRUE(launcher_.service_up());
-    // A bus of the test's own, listening in the home; nothing is started on demand on it.
-    const std::string config = launcher_.path() + "/bus.conf";
-    std::ofstream(config)
-        << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)"
-        << launcher_.path() << R"(/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-    FILE* out = nullptr;
-    bus_daemon_ = StartProcess(
-        {"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"}, &out);
-    const std::string address = ReadLine(out);
-    if (out) fclose(out);
-    ASSERT_NE(address, "<end>") << "dbus-daemon did not start";
+    const PrivateBus bus = StartPrivateBus(launcher_.path());
+    bus_daemon_ = bus.daemon;
+    const std::string& address = bus.address;
+    ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
     g_setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), TRUE);
     GError* error = nullptr;
     bus_ = GObjectPtr<GDBusConnection>::Adopt(g_dbus_connection_new_for_address_sync(
