@@ -290,33 +290,21 @@ bool HttpPing(const std::string& url, TransferHandles* handles) {
   return exchange.headers_arrived && !exchange.handles->IsCancelled();
 }
 
-std::optional<std::string> HttpGetText(const std::string& url, UrlCheck url_check) {
-  const auto target = CheckedTarget(url, url_check);
-  if (!target) return std::nullopt;
-  TransferHandles handles;
-  std::string body;
-  Exchange exchange;
-  exchange.handles = &handles;
-  exchange.url_check = url_check;
-  exchange.on_headers = [](long status, curl_off_t length) {
-    return IsStatusAccepted(status) && length >= 0 && static_cast<std::uint64_t>(length) < kTextBodyLimit;
-  };
-  exchange.on_body = [&body](std::string_view data) {
-    body.append(data);
-    return body.size() < kTextBodyLimit;
-  };
-  const CURLcode result = Perform(*target, exchange);
-  // A body that ends before its Content-Length still counts as read: what arrived is the text.
-  if (!exchange.accepted || (result != CURLE_OK && result != CURLE_PARTIAL_FILE)) return std::nullopt;
-  return HttpBodyText(body);
-}
+namespace {
 
-std::optional<std::string> HttpGetBytes(const std::string& url, UrlCheck url_check, std::size_t limit,
-                                        TransferHandles* handles) {
+// A body of at most `limit` bytes, announced by its Content-Length, read into memory.
+struct ShortBody {
+  bool complete = false;  // all the announced bytes arrived
+  bool partial = false;   // the answer was accepted, but ended before its Content-Length
+  std::string bytes;
+};
+
+ShortBody FetchShortBody(const std::string& url, UrlCheck url_check, std::uint64_t limit,
+                         TransferHandles* handles) {
+  ShortBody answer;
   const auto target = CheckedTarget(url, url_check);
-  if (!target) return std::nullopt;
+  if (!target) return answer;
   TransferHandles own;
-  std::string body;
   std::uint64_t length = 0;
   Exchange exchange;
   exchange.handles = handles ? handles : &own;
@@ -327,14 +315,32 @@ std::optional<std::string> HttpGetBytes(const std::string& url, UrlCheck url_che
     length = static_cast<std::uint64_t>(content_length);
     return true;
   };
-  exchange.on_body = [&body, limit](std::string_view data) {
-    if (body.size() + data.size() > limit) return false;
-    body.append(data);
+  exchange.on_body = [&answer, limit](std::string_view data) {
+    if (answer.bytes.size() + data.size() > limit) return false;
+    answer.bytes.append(data);
     return true;
   };
   const CURLcode result = Perform(*target, exchange);
-  if (!exchange.accepted || result != CURLE_OK || body.size() != length) return std::nullopt;
-  return body;
+  if (!exchange.accepted) return answer;
+  answer.complete = result == CURLE_OK && answer.bytes.size() == length;
+  answer.partial = result == CURLE_PARTIAL_FILE;
+  return answer;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpGetText(const std::string& url, UrlCheck url_check) {
+  const ShortBody answer = FetchShortBody(url, url_check, kTextBodyLimit - 1, nullptr);
+  // A body that ends before its Content-Length still counts as read: what arrived is the text.
+  if (!answer.complete && !answer.partial) return std::nullopt;
+  return HttpBodyText(answer.bytes);
+}
+
+std::optional<std::string> HttpGetBytes(const std::string& url, UrlCheck url_check, std::size_t limit,
+                                        TransferHandles* handles) {
+  ShortBody answer = FetchShortBody(url, url_check, limit, handles);
+  if (!answer.complete) return std::nullopt;
+  return std::move(answer.bytes);
 }
 
 namespace {
