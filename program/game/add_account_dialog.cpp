@@ -1,5 +1,7 @@
 #include "program/game/add_account_dialog.h"
 
+#include <utility>
+
 #include "rules/app/program_messages.h"
 
 namespace ylcs {
@@ -30,7 +32,8 @@ const DialogTemplate& AddAccountDlgTemplate() {
   return kTemplate;
 }
 
-CAddAccDlg::CAddAccDlg(CWnd* parent) : CDlgEx(AddAccountDlgTemplate(), parent), main_window_(parent) {}
+CAddAccDlg::CAddAccDlg(CWnd* parent, std::function<void(bool new_tab)> on_answer)
+    : CDlgEx(AddAccountDlgTemplate(), parent), on_answer_(std::move(on_answer)) {}
 
 void CAddAccDlg::DoDataExchange(CDataExchange& dx) {
   dx.Control(1023, m_stcQuestion);
@@ -64,7 +67,7 @@ bool CAddAccDlg::OnCommand(int id, unsigned code) {
 }
 
 void CAddAccDlg::Answer(bool new_tab) {
-  if (main_window_) main_window_->PostMessage(WM_ADD_ACCOUNT, new_tab ? 1 : 0, 0);
+  if (on_answer_) on_answer_(new_tab);
   ShowWindow(false);
 }
 

@@ -2,6 +2,8 @@
 // The prompt under the main window's link "登录其他账号": log the next account in as a further
 // tab of this window, or in a new window. It only reports the answer to the main window.
 
+#include <functional>
+
 #include "program/ui/btn_ex.h"
 #include "program/ui/dlg_ex.h"
 #include "program/ui/static_ex.h"
@@ -12,7 +14,8 @@ const DialogTemplate& AddAccountDlgTemplate();
 
 class CAddAccDlg : public CDlgEx {
  public:
-  explicit CAddAccDlg(CWnd* parent);
+  // `on_answer` is told true for a further tab, false for a new window.
+  CAddAccDlg(CWnd* parent, std::function<void(bool new_tab)> on_answer);
 
  protected:
   void DoDataExchange(CDataExchange& dx) override;
@@ -25,7 +28,7 @@ class CAddAccDlg : public CDlgEx {
  private:
   void Answer(bool new_tab);
 
-  CWnd* main_window_;  // receives the answer
+  std::function<void(bool new_tab)> on_answer_;
 
   CStaticEx m_stcQuestion;
   CBtnEx m_btnYes;

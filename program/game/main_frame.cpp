@@ -10,6 +10,7 @@
 #include "program/game/cache_cleanup.h"
 #include "rules/app/program_messages.h"
 #include "rules/hotkeys/virtual_keys.h"
+#include "rules/hotkeys/window_keys.h"
 #include "rules/ui/dialog_results.h"
 
 namespace ylcs {
@@ -141,26 +142,20 @@ void CMainFrame::OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
 }
 
 gboolean CMainFrame::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto* self = static_cast<CMainFrame*>(data);
-  const KeyStroke key = KeyStrokeOf(event);
-  return self->PreTranslateKey(key, (key.modifiers & kModAlt) != 0) ? TRUE : FALSE;
+  return static_cast<CMainFrame*>(data)->PreTranslateKey(KeyStrokeOf(event)) ? TRUE : FALSE;
 }
 
-bool CMainFrame::PreTranslateKey(const KeyStroke& key, bool alt_key_message) {
-  // In this order: the window-switch key (even when it is Ctrl+D), Ctrl+D, F5.
-  if (MatchesHotKey(window_switch_key_, key.virtual_key, key.modifiers)) {
-    PostToMainWindow(owner_window_, to_main_window::HandedKey{alt_key_message, key.virtual_key, key.lparam});
-    return true;
-  }
-  // Ctrl+D types character 4; only the D key itself (scan code 0x20) opens the favourites.
-  if ((key.modifiers & kModCtrl) && !(key.modifiers & kModAlt) && key.scan_code == kCtrlDScanCode &&
-      (key.keysym == 'd' || key.keysym == 'D')) {
-    OpenFavorites();
-    return true;
-  }
-  if (key.virtual_key == VK_F5) {
-    ReloadForF5(false);
-    return true;
+bool CMainFrame::PreTranslateKey(const KeyStroke& key) {
+  const bool alt = (key.modifiers & kModAlt) != 0;
+  const KeyPress press{alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key.virtual_key, key.modifiers, key.lparam,
+                       key.keysym};
+  switch (GameFrameKeyOf(press, window_switch_key_)) {
+    case GameFrameKey::None: return false;
+    case GameFrameKey::HandToMainWindow:
+      PostToMainWindow(owner_window_, to_main_window::HandedKey{alt, key.virtual_key, key.lparam});
+      return true;
+    case GameFrameKey::OpenFavorites: OpenFavorites(); return true;
+    case GameFrameKey::Reload: ReloadForF5(false); return true;
   }
   return false;
 }

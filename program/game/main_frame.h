@@ -43,7 +43,8 @@ class CMainFrame {
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton*, gpointer self);
   void OnMessage(const WindowMessage& message);
   void OnSetMute(std::uint32_t wparam);
-  bool PreTranslateKey(const KeyStroke& key, bool alt_key_message);
+  // The frame's own keys (kGameFrameKeys); the rest are the page's.
+  bool PreTranslateKey(const KeyStroke& key);
   void ReloadForF5(bool synthesized);
   void OpenFavorites();
   void LoadHotkeys();

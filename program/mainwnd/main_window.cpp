@@ -26,6 +26,7 @@
 #include "program/ui/message_box.h"
 #include "rules/app/program_files.h"
 #include "rules/app/program_messages.h"
+#include "rules/base/overloaded.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "rules/mainwnd/main_window_layout.h"
 
@@ -42,9 +43,6 @@ constexpr unsigned kMuteTimerMs = 400;
 // The notice pop-up is created once, this long after the first frame arrived.
 constexpr int kNoticeTimerId = 4;
 constexpr unsigned kNoticeDelayMs = 5000;
-// The mouse messages a tray icon reports in lParam of its callback message.
-constexpr std::intptr_t kTrayLeftButtonUp = 0x0202;
-constexpr std::intptr_t kTrayRightButtonUp = 0x0205;
 constexpr int kTrayIconSize = 32;
 // The system menu opens this far below its button.
 constexpr int kSystemMenuGap = 2;
@@ -155,17 +153,28 @@ bool CKestrun3Dlg::OnInitDialog() {
 // --- Messages of other processes -----------------------------------------------------------
 
 void CKestrun3Dlg::OnWindowMessage(const WindowMessage& m) {
-  const PostedItems items{m.message, m.wparam, m.lparam};
-  const auto decoded = DecodeMainWindowMessage(items);
+  const auto decoded = DecodeMainWindowMessage({m.message, m.wparam, m.lparam});
   if (!decoded) return;
-  if (const auto* ready = std::get_if<to_main_window::FrameReady>(&*decoded)) {
-    OnGameFrameReady(ready->frame, ready->game_list, m.sender_pid);
-    return;
-  }
-  // A login given up will never bring its frame: its caption is free again.
-  if (std::holds_alternative<to_main_window::LoginGivenUp>(*decoded)) tabs_.tabs().DropPending(m.sender_pid);
-  // The rest takes the way of a posted message: pre-translation, then the window.
-  PostMessage(items.message, items.wparam, items.lparam);
+  const pid_t sender = m.sender_pid;
+  std::visit(Overloaded{
+                 [&](const to_main_window::FrameReady& ready) {
+                   OnGameFrameReady(ready.frame, ready.game_list, sender);
+                 },
+                 [&](const to_main_window::LoginGivenUp&) {
+                   // A login given up will never bring its frame: its caption is free again.
+                   tabs_.tabs().DropPending(sender);
+                   OnSystemClose(true);
+                 },
+                 [&](const to_main_window::SystemClose&) { OnSystemClose(false); },
+                 [&](const to_main_window::HandedKey& key) {
+                   OnKey({key.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key.virtual_key,
+                          ModifiersOfForwardedKey(key.virtual_key), key.lparam});
+                 },
+                 [&](const to_main_window::HotkeysChanged&) { LoadHotkeys(); },
+                 [&](const to_main_window::AddAccount& add) { OnAddAccount(add.new_tab); },
+                 [&](const to_main_window::KeyAction& press) { RunKeyAction(press.action); },
+             },
+             *decoded);
 }
 
 bool CKestrun3Dlg::OnCopyData(const CopyDataRequest& request) {
@@ -188,7 +197,16 @@ void CKestrun3Dlg::OnGameFrameReady(WindowId frame, bool hall, pid_t child) {
   notice_timer_started_ = true;
 }
 
-void CKestrun3Dlg::OnAddAccount(std::uintptr_t new_tab) { Apply(tabs_.AddAccount(new_tab)); }
+void CKestrun3Dlg::OnAddAccount(bool new_tab) { Apply(tabs_.AddAccount(new_tab ? 1 : 0)); }
+
+void CKestrun3Dlg::OnSystemClose(bool cancelled_login) {
+  if (auto effects = tabs_.SystemClose(cancelled_login)) {
+    Apply(*effects);
+  } else {
+    // As a dialog takes the close command: OnCancel decides.
+    SendMessage(WM_CLOSE);
+  }
+}
 
 void CKestrun3Dlg::Apply(const TabEffects& effects) {
   for (const TabEffect& e : effects) {
@@ -397,7 +415,10 @@ void CKestrun3Dlg::StartLogin() {
 
 void CKestrun3Dlg::ShowAddAccountPrompt() {
   if (!add_account_) {
-    add_account_ = std::make_unique<CAddAccDlg>(this);
+    add_account_ = std::make_unique<CAddAccDlg>(this, [this](bool new_tab) {
+      // The answer comes from the prompt's button: carried out once its click has been handled.
+      later_.Post([this, new_tab] { OnAddAccount(new_tab); }, G_PRIORITY_DEFAULT);
+    });
     if (!add_account_->Create(this)) {
       add_account_.reset();
       return;
@@ -477,10 +498,10 @@ void CKestrun3Dlg::StartGlobalKeys() {
   key_listener_->Start();
   if (!InWaylandSession()) return;
   GlobalShortcutsPortal::Handlers handlers;
-  // Carried out as a message to this window, as every other way to these actions.
+  // Carried out from the main loop, once the portal's signal has been handled.
   handlers.activated = [this](const std::string& id) {
-    if (id == kBossShortcut) PostMessage(WM_KEY_ACTION, kBossKeyAction, 0);
-    if (id == kSoundShortcut) PostMessage(WM_KEY_ACTION, kSoundKeyAction, 0);
+    if (id == kBossShortcut) later_.Post([this] { RunKeyAction(kBossKeyAction); }, G_PRIORITY_DEFAULT);
+    if (id == kSoundShortcut) later_.Post([this] { RunKeyAction(kSoundKeyAction); }, G_PRIORITY_DEFAULT);
   };
   handlers.availability = [this](bool serving, const std::string& reason) {
     OnPortalAvailability(serving, reason);
@@ -567,11 +588,11 @@ void CKestrun3Dlg::AddTrayIcon() {
   if (tray_ || tabs_.shut_down()) return;
   const GObjectPtr<GdkPixbuf> icon = LoadProgramIcon(kTrayIconSize);
   TrayHandlers handlers;
-  // Both arrive from the main loop; they take the way of the icon's callback message.
-  handlers.activate = [this] { PostMessage(WM_TRAYICON, 1, kTrayLeftButtonUp); };
+  // Both arrive inside the tray host's call; the menu's own loop, and the rest, run after it.
+  handlers.activate = [this] { later_.Post([this] { HideOrRestore(); }, G_PRIORITY_DEFAULT); };
   handlers.context_menu = [this](int x, int y) {
     tray_menu_point_ = Point{x, y};
-    PostMessage(WM_TRAYICON, 1, kTrayRightButtonUp);
+    later_.Post([this] { ShowTrayMenu(); }, G_PRIORITY_DEFAULT);
   };
   tray_ = std::make_unique<TrayIcon>(kMessageTitle, icon.get(), std::move(handlers));
 }
@@ -615,7 +636,7 @@ void CKestrun3Dlg::RunMenu(MainMenuKind kind, int x, int y, MenuCorner corner) {
 
 void CKestrun3Dlg::OnMenuCommand(int id) {
   switch (id) {
-    case kMenuRefresh: PostMessage(WM_KEYDOWN, VK_F5, kSynthesizedMarker); break;
+    case kMenuRefresh: OnKey({WM_KEYDOWN, VK_F5, 0, kSynthesizedMarker}); break;
     case kMenuHideOrRestore: HideOrRestore(); break;
     case kMenuClearCache:
       // Nobody waits for the cleanup: the player is told at once.
@@ -657,58 +678,45 @@ void CKestrun3Dlg::ApplyMinimumSize() {
 // --- Window messages -------------------------------------------------------------------------
 
 bool CKestrun3Dlg::PreTranslateMessage(const Msg& msg) {
-  const bool key_down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-  if (key_down && msg.lparam != kSynthesizedMarker) {
-    const int modifiers =
-        msg.key ? ModifierBitsOf(msg.key->state) : ModifiersOfForwardedKey(static_cast<int>(msg.wparam));
-    if (MatchesHotKey(window_switch_key_, static_cast<int>(msg.wparam), modifiers)) {
-      ShowNextTab();
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_CHAR) {
+    const int modifiers = msg.key ? ModifierBitsOf(msg.key->state) : CurrentModifierBits();
+    if (OnKey(
+            {msg.message, static_cast<int>(msg.wparam), modifiers, static_cast<std::int32_t>(msg.lparam)})) {
       return true;
     }
-  }
-  if (msg.message == WM_KEYDOWN && (msg.wparam == VK_ESCAPE || msg.wparam == VK_SPACE)) return true;
-  if (msg.message == WM_SYSCOMMAND && msg.wparam == SC_CLOSE &&
-      (msg.lparam == kSynthesizedMarker || msg.lparam == 0)) {
-    if (auto effects = tabs_.SystemClose(msg.lparam == kSynthesizedMarker)) {
-      Apply(*effects);
-      return true;
-    }
-  }
-  if (count() > 0) {
-    const bool ctrl_d = msg.message == WM_CHAR && IsCtrlDCharacter(msg.wparam, msg.lparam);
-    const bool f5 = msg.message == WM_KEYDOWN && msg.wparam == VK_F5;
-    if (ctrl_d || f5) {
-      const auto lparam = static_cast<std::int32_t>(msg.lparam);
-      const FrameMessage handed =
-          ctrl_d ? FrameMessage{to_frame::FavoritesKey{lparam}} : FrameMessage{to_frame::ReloadKey{lparam}};
-      const WindowId current = tabs_.tabs().at(tabs_.current()).frame;
-      const auto f = frames_.find(current);
-      if (f != frames_.end() && gtk_widget_get_visible(f->second.socket)) {
-        PostToFrame(current, handed);
-      } else if (IsHallVisible()) {
-        PostToFrame(tabs_.hall(), handed);
-      }
-      return true;
-    }
-  }
-  if (msg.message == WM_SYSCOMMAND && msg.wparam == SC_RESTORE && count() == 0) {
-    gtk_window_deiconify(gtk_window());
   }
   return CDlgEx::PreTranslateMessage(msg);
 }
 
-std::intptr_t CKestrun3Dlg::WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-  switch (message) {
-    case WM_ADD_ACCOUNT: OnAddAccount(wparam); return 0;
-    case WM_HOTKEYS_CHANGED: LoadHotkeys(); return 0;
-    case WM_KEY_ACTION: RunKeyAction(static_cast<std::uint32_t>(wparam)); return 0;
-    case WM_TRAYICON:
-      if (lparam == kTrayLeftButtonUp) HideOrRestore();
-      if (lparam == kTrayRightButtonUp) PostMessage(WM_SHOW_TRAYMENU, 0, 0);
-      return 0;
-    case WM_SHOW_TRAYMENU: ShowTrayMenu(); return 0;
-    default: return CDlgEx::WindowProc(message, wparam, lparam);
+bool CKestrun3Dlg::OnKey(const KeyPress& press) {
+  switch (MainWindowKeyOf(press, window_switch_key_, count() > 0)) {
+    case MainWindowKey::None: return false;
+    case MainWindowKey::ShowNextTab: ShowNextTab(); return true;
+    case MainWindowKey::Swallow: return true;
+    case MainWindowKey::HandFavoritesKey: HandToShownTab(to_frame::FavoritesKey{press.lparam}); return true;
+    case MainWindowKey::HandReloadKey: HandToShownTab(to_frame::ReloadKey{press.lparam}); return true;
   }
+  return false;
+}
+
+void CKestrun3Dlg::HandToShownTab(const FrameMessage& key) {
+  if (count() == 0) return;
+  const WindowId current = tabs_.tabs().at(tabs_.current()).frame;
+  const auto f = frames_.find(current);
+  if (f != frames_.end() && gtk_widget_get_visible(f->second.socket)) {
+    PostToFrame(current, key);
+  } else if (IsHallVisible()) {
+    PostToFrame(tabs_.hall(), key);
+  }
+}
+
+void CKestrun3Dlg::OnSysCommand(unsigned command, std::intptr_t lparam) {
+  if (command == SC_CLOSE && lparam == 0) {
+    OnSystemClose(false);
+    return;
+  }
+  if (command == SC_RESTORE && count() == 0) gtk_window_deiconify(gtk_window());
+  CDlgEx::OnSysCommand(command, lparam);
 }
 
 bool CKestrun3Dlg::OnCommand(int id, unsigned code) {

@@ -11,6 +11,7 @@
 #include "platform/global_key_listener.h"
 #include "platform/global_shortcuts_portal.h"
 #include "platform/handles.h"
+#include "platform/idle_call.h"
 #include "platform/message_transport.h"
 #include "platform/process.h"
 #include "platform/tray_icon.h"
@@ -20,6 +21,7 @@
 #include "program/ui/static_ex.h"
 #include "program/ui/tooltip.h"
 #include "rules/app/settings_values.h"
+#include "rules/hotkeys/window_keys.h"
 #include "rules/mainwnd/main_window_tabs.h"
 #include "rules/mainwnd/tab_strip.h"
 
@@ -50,8 +52,8 @@ class CKestrun3Dlg : public CDlgEx {
   void OnOK() override {}
   void OnCancel() override;
   bool PreTranslateMessage(const Msg& msg) override;
+  void OnSysCommand(unsigned command, std::intptr_t lparam) override;
   bool OnCommand(int id, unsigned code) override;
-  std::intptr_t WindowProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
   void OnTimer(int id) override;
   void OnSize(int width, int height) override;
   void OnMove(int x, int y) override;
@@ -76,7 +78,15 @@ class CKestrun3Dlg : public CDlgEx {
   void OnWindowMessage(const WindowMessage& message);
   bool OnCopyData(const CopyDataRequest& request);
   void OnGameFrameReady(WindowId frame, bool hall, pid_t child);
-  void OnAddAccount(std::uintptr_t new_tab);
+  void OnAddAccount(bool new_tab);
+  // The window is asked to close: by the desktop or its close box, or by a login given up.
+  void OnSystemClose(bool cancelled_login);
+
+  // The keys the main window answers itself (kMainWindowKeys): pressed in it, or handed on by a
+  // game frame. False for a key it leaves alone.
+  bool OnKey(const KeyPress& press);
+  // Hands a key to the tab shown, or to the game list when it shows.
+  void HandToShownTab(const FrameMessage& key);
 
   // Carries out what the tab decisions ask, in order (answers to questions come back here).
   void Apply(const TabEffects& effects);
@@ -193,6 +203,9 @@ class CKestrun3Dlg : public CDlgEx {
   GSourceId run_toggles_;    // carries them out once the window manager has placed the window
   GSourceId hold_source_;    // the next check of the maximised place
   int hold_tries_ = 0;       // re-applications since the place last held
+  // Work of this window's own for the main loop, once the call that asks for it has returned;
+  // withdrawn first when the window goes.
+  MainLoopQueue later_;
 };
 
 // Runs the main window modally until it ends.

@@ -1,17 +1,11 @@
 #include "rules/app/program_messages.h"
 
+#include "rules/base/overloaded.h"
 #include "rules/hotkeys/virtual_keys.h"
 
 namespace ylcs {
 
 namespace {
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 constexpr std::uint32_t kF5 = static_cast<std::uint32_t>(VK_F5);
 

@@ -10,9 +10,9 @@
 
 namespace ylcs {
 
-inline constexpr unsigned WM_TRAYICON = WM_USER + 1;
+// WM_USER + 1 and + 3 are free: the tray icon's clicks reach the main window directly, and a
+// post of either number is dropped like any other the window does not take.
 inline constexpr unsigned WM_GAMEFRAME_READY = WM_USER + 2;
-inline constexpr unsigned WM_SHOW_TRAYMENU = WM_USER + 3;
 inline constexpr unsigned WM_HOTKEYS_CHANGED = WM_USER + 4;
 inline constexpr unsigned WM_SET_MUTE = WM_USER + 5;
 inline constexpr unsigned WM_ADD_ACCOUNT = WM_USER + 6;

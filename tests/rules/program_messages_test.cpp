@@ -62,8 +62,8 @@ TEST(ProgramMessages, WhatAReceiverNeverTakesDecodesToNothing) {
   const PostedItems to_main_window[] = {
       {WM_COMMAND, 1001, 0},
       {WM_TIMER, 1, 0},
-      {WM_TRAYICON, 1, 0x0202},
-      {WM_SHOW_TRAYMENU, 0, 0},
+      {WM_USER + 1, 1, 0x0202},  // the tray icon's callback message of old
+      {WM_USER + 3, 0, 0},       // and its menu
       {WM_SYSCOMMAND, SC_MINIMIZE, 0},
       {WM_SYSCOMMAND, SC_CLOSE, 5},
       {WM_CLOSE, 0, 0},

@@ -314,7 +314,7 @@ class CProgressPreview : public CDlgEx {
 
 int RunPreviews() {
   ShowBackdrop();
-  CAddAccDlg prompt(nullptr);  // the new-tab prompt itself
+  CAddAccDlg prompt(nullptr, {});  // the new-tab prompt itself
   CNoticePreview notice;
   CProgressPreview progress;
   for (CDialog* d : std::initializer_list<CDialog*>{&prompt, &notice, &progress}) {
