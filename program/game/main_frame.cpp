@@ -9,6 +9,7 @@
 #include "program/extras/favorites_opener.h"
 #include "program/game/cache_cleanup.h"
 #include "rules/app/program_messages.h"
+#include "rules/base/overloaded.h"
 #include "rules/hotkeys/virtual_keys.h"
 #include "rules/hotkeys/window_keys.h"
 #include "rules/ui/dialog_results.h"
@@ -171,21 +172,19 @@ void CMainFrame::OpenFavorites() { favorites_.OpenLater(page_title_, page_addres
 void CMainFrame::OnMessage(const WindowMessage& m) {
   const auto decoded = DecodeFrameMessage({m.message, m.wparam, m.lparam});
   if (!decoded) return;
-  if (const auto* mute = std::get_if<to_frame::SetMute>(&*decoded)) {
-    OnSetMute(mute->muted ? 1 : 0);
-  } else if (std::holds_alternative<to_frame::ReloadHotkeys>(*decoded)) {
-    LoadHotkeys();
-  } else if (std::holds_alternative<to_frame::ClearBrowserData>(*decoded)) {
-    ClearBrowserData();
-  } else if (std::holds_alternative<to_frame::Close>(*decoded)) {
-    // A page's alert box still open must not hold up the close.
-    view_->web().DismissScriptDialog();
-    Close();
-  } else if (const auto* reload = std::get_if<to_frame::ReloadKey>(&*decoded)) {
-    ReloadForF5(reload->lparam == kSynthesizedMarker);
-  } else if (std::holds_alternative<to_frame::FavoritesKey>(*decoded)) {
-    OpenFavorites();
-  }
+  std::visit(Overloaded{
+                 [&](const to_frame::Close&) {
+                   // A page's alert box still open must not hold up the close.
+                   view_->web().DismissScriptDialog();
+                   Close();
+                 },
+                 [&](const to_frame::SetMute& mute) { OnSetMute(mute.muted ? 1 : 0); },
+                 [&](const to_frame::ReloadHotkeys&) { LoadHotkeys(); },
+                 [&](const to_frame::ClearBrowserData&) { ClearBrowserData(); },
+                 [&](const to_frame::ReloadKey& reload) { ReloadForF5(reload.lparam == kSynthesizedMarker); },
+                 [&](const to_frame::FavoritesKey&) { OpenFavorites(); },
+             },
+             *decoded);
 }
 
 void CMainFrame::OnSetMute(std::uint32_t wparam) {
