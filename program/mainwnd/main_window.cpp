@@ -1,14 +1,9 @@
 #include "program/mainwnd/main_window.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/embedding.h"
 #include "platform/folders.h"
 #include "platform/idle_call.h"
 #include "platform/keys.h"
@@ -88,7 +83,9 @@ const DialogTemplate& MainWindowTemplate() {
 
 Rect AddAccountLinkPlace(int client_width) { return ToRect(kAddAccountLink.PlaceIn(client_width)); }
 
-CKestrun3Dlg::CKestrun3Dlg() : CDlgEx(MainWindowTemplate(), nullptr) { RunWithoutModalState(); }
+CKestrun3Dlg::CKestrun3Dlg() : CDlgEx(MainWindowTemplate(), nullptr), frames_(*this) {
+  RunWithoutModalState();
+}
 
 CKestrun3Dlg::~CKestrun3Dlg() {
   if (notice_) notice_->DestroyWindow();
@@ -140,7 +137,7 @@ bool CKestrun3Dlg::OnInitDialog() {
   tab_images_ = LoadSkinImage(140);
   close_box_images_ = LoadSkinImage(141);
 
-  g_signal_connect(widget(), "map-event", G_CALLBACK(MapEventCb), this);
+  maximized_place_ = std::make_unique<MaximizedPlace>(*this, [this] { return tabs_.shut_down(); });
   receiver_ = std::make_unique<MessageReceiver>(
       widget(), [this](const WindowMessage& m) { OnWindowMessage(m); },
       [this](const CopyDataRequest& request) { return OnCopyData(request); });
@@ -211,19 +208,13 @@ void CKestrun3Dlg::OnSystemClose(bool cancelled_login) {
 void CKestrun3Dlg::Apply(const TabEffects& effects) {
   for (const TabEffect& e : effects) {
     switch (e.action) {
-      case TabAction::ToggleMaximize: ToggleMaximizeWhenPlaced(); break;
+      case TabAction::ToggleMaximize: maximized_place_->Toggle(); break;
       case TabAction::StartMuteTimer: SetTimer(kMuteTimerId, kMuteTimerMs); break;
       case TabAction::AddTrayIcon: AddTrayIcon(); break;
-      case TabAction::AdoptHall:
-        hall_socket_ = AdoptFrame(e.frame);
-        PlaceFrame(hall_socket_);
-        break;
-      case TabAction::HideFrames:
-        for (auto& [id, f] : frames_) gtk_widget_hide(f.socket);
-        if (hall_socket_) gtk_widget_hide(hall_socket_);
-        break;
-      case TabAction::AdoptTab: frames_[e.frame].socket = AdoptFrame(e.frame); break;
-      case TabAction::ShowTab: ShowTab(e.frame); break;
+      case TabAction::AdoptHall: frames_.AdoptHall(e.frame); break;
+      case TabAction::HideFrames: frames_.HideAll(); break;
+      case TabAction::AdoptTab: frames_.AdoptTab(e.frame); break;
+      case TabAction::ShowTab: frames_.ShowTab(e.frame); break;
       case TabAction::ForgetLogin: login_process_.reset(); break;
       case TabAction::TerminateLogin:
         if (login_process_) login_process_->TerminateAndReap();
@@ -247,7 +238,7 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
       case TabAction::StartLogin: StartLogin(); break;
       case TabAction::StartNewWindow: StartDetached(PlainArguments(ProgramPath())); break;
       case TabAction::CloseFrame: CloseFrame(e.frame); break;
-      case TabAction::ReleaseHall: ReleaseEmbeddedWindow(e.frame); break;
+      case TabAction::ReleaseHall: frames_.ReleaseHall(e.frame); break;
       case TabAction::StopKeyListener:
         if (key_listener_) key_listener_->Stop();
         portal_.reset();
@@ -268,138 +259,19 @@ void CKestrun3Dlg::Apply(const TabEffects& effects) {
 void CKestrun3Dlg::CloseFrame(WindowId frame) {
   // Ask the frame to close, and give its window back to the desktop before the socket goes.
   PostToFrame(frame, to_frame::Close{});
-  ReleaseEmbeddedWindow(frame);
-  if (const auto f = frames_.find(frame); f != frames_.end()) {
-    gtk_widget_destroy(f->second.socket);
-    frames_.erase(f);
-  }
-}
-
-// --- Maximised place -----------------------------------------------------------------------
-
-namespace {
-// Re-applications of the maximised place in a row before the window manager's answer is taken.
-constexpr int kMaxHoldTries = 10;
-}  // namespace
-
-void CKestrun3Dlg::ToggleMaximizeWhenPlaced() {
-  if (placed_) {
-    ToggleMaximize();
-  } else {
-    ++pending_toggles_;
-  }
-}
-
-gboolean CKestrun3Dlg::MapEventCb(GtkWidget*, GdkEvent*, gpointer self) {
-  auto* dlg = static_cast<CKestrun3Dlg*>(self);
-  if (!dlg->placed_) {
-    dlg->placed_ = true;
-    // The manager's placement follows the map; the toggles run after it, from the main loop.
-    RunWhenIdle(
-        dlg->run_toggles_,
-        [dlg] {
-          for (; dlg->pending_toggles_ > 0; --dlg->pending_toggles_) dlg->ToggleMaximize();
-        },
-        G_PRIORITY_LOW);
-  }
-  return FALSE;
-}
-
-void CKestrun3Dlg::HoldMaximizedPlace() {
-  if (!m_bMaximized || hold_source_) return;
-  // Checked from the main loop: a restore in progress clears the flag after its move.
-  RunLater(hold_source_, std::chrono::milliseconds(50), [dlg = this] {
-    if (!dlg->m_bMaximized || dlg->tabs_.shut_down()) return;
-    const Rect target = MaximizedRect(dlg->GetWorkArea(), dlg->m_nMaxWidth, dlg->m_nMaxHeight);
-    if (dlg->GetWindowRect() == target) {
-      dlg->hold_tries_ = 0;
-    } else if (dlg->hold_tries_++ < kMaxHoldTries) {
-      dlg->MoveWindow(target, true);
-      // GTK asks for a size only when it differs from its last request; the manager's
-      // answer to that request was another size, so ask the window system directly too.
-      if (GdkWindow* window = gtk_widget_get_window(dlg->widget())) {
-        gdk_window_move_resize(window, target.left, target.top, target.width(), target.height());
-      }
-    }
-  });
-}
-
-// --- Frames ------------------------------------------------------------------------------------
-
-GtkWidget* CKestrun3Dlg::AdoptFrame(WindowId frame) {
-  GtkWidget* socket = NewEmbeddingSocket();
-  g_signal_connect(socket, "draw", G_CALLBACK(SocketDrawCb), this);
-  AddChildWidget(socket, {0, 0, 1, 1});
-  gtk_widget_realize(socket);
-  PaintBehindFrame(socket);
-  gtk_widget_show(socket);
-  EmbedWindow(socket, frame);
-  return socket;
-}
-
-void CKestrun3Dlg::PaintBehindFrame(GtkWidget* socket) {
-  // The X server clears the socket to this colour before anyone draws, so a frame that maps
-  // without a picture of its own shows it: the middle of the skin, which the client area
-  // stretches.
-  if (!m_bmpBackground) return;
-  CairoSurfacePtr pixel(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
-  {
-    CairoPtr cr(cairo_create(pixel.get()));
-    const int x = m_bmpBackground.width() / 2;
-    const int y = (m_nCaptionHeight + m_bmpBackground.height() - m_nBorder) / 2;
-    cairo_set_source_surface(cr.get(), m_bmpBackground.surface(), -x, -y);
-    cairo_paint(cr.get());
-  }
-  cairo_surface_flush(pixel.get());
-  std::uint32_t argb = 0;
-  std::memcpy(&argb, cairo_image_surface_get_data(pixel.get()), sizeof argb);
-  SetEmbeddingBackground(socket, argb);
-}
-
-gboolean CKestrun3Dlg::SocketDrawCb(GtkWidget* socket, cairo_t* cr, gpointer self) {
-  GtkAllocation at;
-  gtk_widget_get_allocation(socket, &at);
-  cairo_save(cr);
-  cairo_translate(cr, -at.x, -at.y);
-  static_cast<CKestrun3Dlg*>(self)->CDlgEx::OnEraseBkgnd(cr);
-  cairo_restore(cr);
-  return FALSE;
-}
-
-void CKestrun3Dlg::PlaceFrame(GtkWidget* socket) {
-  const Rect client = GetClientRect();
-  const ControlPlace place = FramePlace(client.width(), client.height());
-  MoveChildWidget(socket, {client.left + place.left, client.top + place.top, client.left + place.right,
-                           client.top + place.bottom});
-  gtk_widget_show(socket);
-}
-
-bool CKestrun3Dlg::IsHallVisible() const {
-  return hall_socket_ != nullptr && gtk_widget_get_visible(hall_socket_);
-}
-
-void CKestrun3Dlg::ShowTab(WindowId frame) {
-  for (auto& [id, f] : frames_) {
-    if (id != frame) gtk_widget_hide(f.socket);
-  }
-  const auto shown = frames_.find(frame);
-  if (shown != frames_.end()) {
-    PlaceFrame(shown->second.socket);
-    FocusEmbeddedWindow(shown->second.socket);
-  }
-  if (IsHallVisible()) gtk_widget_hide(hall_socket_);
+  frames_.CloseTab(frame);
 }
 
 void CKestrun3Dlg::ShowNextTab() {
   if (count() == 0 || !IsWindowVisible()) return;
   GdkWindow* window = gtk_widget_get_window(widget());
   if (window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED)) return;
-  if (count() >= 2 && !IsHallVisible()) {
+  if (count() >= 2 && !frames_.IsHallShown()) {
     InvalidateTab(TabBounds(tabs_.current()));
     tabs_.SetCurrent((tabs_.current() + 1) % count());
     InvalidateTab(TabBounds(tabs_.current()));
   }
-  ShowTab(tabs_.tabs().at(tabs_.current()).frame);
+  frames_.ShowTab(tabs_.tabs().at(tabs_.current()).frame);
 }
 
 void CKestrun3Dlg::CloseTab(int index) { Apply(tabs_.CloseTab(index)); }
@@ -702,10 +574,9 @@ bool CKestrun3Dlg::OnKey(const KeyPress& press) {
 void CKestrun3Dlg::HandToShownTab(const FrameMessage& key) {
   if (count() == 0) return;
   const WindowId current = tabs_.tabs().at(tabs_.current()).frame;
-  const auto f = frames_.find(current);
-  if (f != frames_.end() && gtk_widget_get_visible(f->second.socket)) {
+  if (frames_.IsTabShown(current)) {
     PostToFrame(current, key);
-  } else if (IsHallVisible()) {
+  } else if (frames_.IsHallShown()) {
     PostToFrame(tabs_.hall(), key);
   }
 }
@@ -745,12 +616,7 @@ void CKestrun3Dlg::OnTimer(int id) {
 }
 
 void CKestrun3Dlg::OnSize(int width, int height) {
-  if (IsHallVisible()) {
-    PlaceFrame(hall_socket_);
-  } else if (count() > 0) {
-    const auto f = frames_.find(tabs_.tabs().at(tabs_.current()).frame);
-    if (f != frames_.end() && gtk_widget_get_visible(f->second.socket)) PlaceFrame(f->second.socket);
-  }
+  frames_.PlaceShown(count() > 0 ? tabs_.tabs().at(tabs_.current()).frame : 0);
   CDlgEx::OnSize(width, height);
   if (width != last_width_ && m_btnHide.IsWindow()) {
     m_btnHide.MoveWindow(ToRect(kHideButton.PlaceIn(width)));
@@ -759,12 +625,12 @@ void CKestrun3Dlg::OnSize(int width, int height) {
     m_lnkAddAccount.MoveWindow(AddAccountLinkPlace(width));
   }
   last_width_ = width;
-  HoldMaximizedPlace();
+  if (maximized_place_) maximized_place_->Hold();
 }
 
 void CKestrun3Dlg::OnMove(int x, int y) {
   CDlgEx::OnMove(x, y);
-  HoldMaximizedPlace();
+  if (maximized_place_) maximized_place_->Hold();
 }
 
 // --- Tab strip ---------------------------------------------------------------------------------
@@ -825,11 +691,11 @@ void CKestrun3Dlg::PressOnStrip(Point point) {
   if (b != tabs_.current()) {
     const int old = tabs_.current();
     tabs_.SetCurrent(b);
-    ShowTab(tabs_.tabs().at(b).frame);
+    frames_.ShowTab(tabs_.tabs().at(b).frame);
     InvalidateTab(TabBounds(old));
     InvalidateTab(TabBounds(b));
-  } else if (IsHallVisible()) {
-    ShowTab(tabs_.tabs().at(b).frame);
+  } else if (frames_.IsHallShown()) {
+    frames_.ShowTab(tabs_.tabs().at(b).frame);
   }
   if (IsOnCloseBox(point.x, point.y, b)) ApplyStripEffects(strip_.PressCloseBox(b));
 }

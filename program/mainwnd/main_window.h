@@ -1,12 +1,11 @@
 #pragma once
 // The main window: a skinned window holding up to three game tabs, each the game frame of a
-// login child process adopted through XEmbed. It starts the login children, receives every
+// login child process (held by TabFrames). It starts the login children, receives every
 // message between the program's windows, draws the tab strip in its caption band and relays
 // keys, mute state and hotkey changes to the frames.
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "platform/global_key_listener.h"
 #include "platform/global_shortcuts_portal.h"
@@ -16,6 +15,8 @@
 #include "platform/process.h"
 #include "platform/tray_icon.h"
 #include "program/mainwnd/main_menus.h"
+#include "program/mainwnd/maximized_place.h"
+#include "program/mainwnd/tab_frames.h"
 #include "program/ui/btn_ex.h"
 #include "program/ui/dlg_ex.h"
 #include "program/ui/static_ex.h"
@@ -70,10 +71,6 @@ class CKestrun3Dlg : public CDlgEx {
   void OnMouseLeave() override;
 
  private:
-  struct Frame {
-    GtkWidget* socket = nullptr;  // ours; holds the other process's window
-  };
-
   // Messages of other processes.
   void OnWindowMessage(const WindowMessage& message);
   bool OnCopyData(const CopyDataRequest& request);
@@ -93,7 +90,6 @@ class CKestrun3Dlg : public CDlgEx {
   int count() const { return tabs_.tabs().count(); }
 
   void StartLogin();
-  void ShowTab(WindowId frame);
   void ShowNextTab();
   void CloseTab(int index);
   void CloseFrame(WindowId frame);
@@ -131,14 +127,6 @@ class CKestrun3Dlg : public CDlgEx {
   // inside the key listener's callback would run its nested loop's end from within a watch.
   void EndMenuSettingsDialogLater();
 
-  // Frames and their sockets.
-  GtkWidget* AdoptFrame(WindowId frame);
-  // What shows where a tab has no picture (its child died, its page has not drawn yet): the
-  // window's own background, never what was on the screen before.
-  void PaintBehindFrame(GtkWidget* socket);
-  static gboolean SocketDrawCb(GtkWidget* socket, cairo_t* cr, gpointer self);
-  void PlaceFrame(GtkWidget* socket);
-  bool IsHallVisible() const;
   void ApplyStripEffects(const StripEffects& effects);
   void InvalidateTab(const TabRect& rect);
   void PressOnStrip(Point point);
@@ -146,13 +134,6 @@ class CKestrun3Dlg : public CDlgEx {
   bool MiddleReleaseOnStrip(Point point);
   void ApplyMinimumSize();
   void UpdateSoundButton();
-
-  // The program's own maximise, done once the window manager has placed the shown window and
-  // held against the manager's later configure events (its placement of a window that was just
-  // mapped arrives after our own request and would undo it).
-  void ToggleMaximizeWhenPlaced();
-  void HoldMaximizedPlace();
-  static gboolean MapEventCb(GtkWidget*, GdkEvent*, gpointer self);
 
   std::unique_ptr<MessageReceiver> receiver_;
   CBtnEx m_btnHide;
@@ -171,10 +152,10 @@ class CKestrun3Dlg : public CDlgEx {
 
   int mute_ = 0;
   int shown_mute_ = 1;  // the sound button's picture last shown for this flag
-  GtkWidget* hall_socket_ = nullptr;
   std::optional<ChildProcess> login_process_;
   MainWindowTabs tabs_;
-  std::unordered_map<WindowId, Frame> frames_;
+  TabFrames frames_;
+  std::unique_ptr<MaximizedPlace> maximized_place_;  // made with the window
   TabStripState strip_;
   CToolTip tooltip_{500};
   std::unique_ptr<CAddAccDlg> add_account_;
@@ -197,12 +178,7 @@ class CKestrun3Dlg : public CDlgEx {
   CSettingDlg* menu_settings_ = nullptr;  // the settings dialog while the menu runs it
   GSourceId end_menu_settings_;
   int last_width_ = 0;
-  bool placed_ = false;  // the window manager has mapped the window
   bool notice_timer_started_ = false;
-  int pending_toggles_ = 0;  // maximise toggles asked for before that
-  GSourceId run_toggles_;    // carries them out once the window manager has placed the window
-  GSourceId hold_source_;    // the next check of the maximised place
-  int hold_tries_ = 0;       // re-applications since the place last held
   // Work of this window's own for the main loop, once the call that asks for it has returned;
   // withdrawn first when the window goes.
   MainLoopQueue later_;
