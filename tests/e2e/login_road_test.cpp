@@ -34,9 +34,13 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   StartLauncher();
   const unsigned long page = FindLoginPage(30s);
   ASSERT_NE(page, 0u) << "no login window";
-  std::this_thread::sleep_for(1s);
   // Where the page paints its see-through colour the background shows; elsewhere the page does.
   const Rgb8 behind = FilePixel(std::string(SKIN_DIR) + "/129.png", kPageLeft + 20, kPageTop + 400);
+  WaitFor([&] {
+    return ScreenPixel(kPageLeft + 20, kPageTop + 400) == behind &&
+           ScreenPixel(kPageLeft + 20, kPageTop + 100) !=
+               FilePixel(std::string(SKIN_DIR) + "/129.png", kPageLeft + 20, kPageTop + 100);
+  });
   EXPECT_EQ(ScreenPixel(kPageLeft + 20, kPageTop + 400), behind);
   EXPECT_NE(ScreenPixel(kPageLeft + 20, kPageTop + 100),
             FilePixel(std::string(SKIN_DIR) + "/129.png", kPageLeft + 20, kPageTop + 100));
@@ -61,7 +65,7 @@ TEST_F(LoginRoad, LogInTwoAccountsRefuseADuplicateCloseATabAndEndEveryChild) {
   TypeLogin(second, "bob");
   EXPECT_TRUE(WaitFor([&] { return ProcessesWith(needle).size() == 2; }, 30s));
   EXPECT_TRUE(WaitFor([&] { return RequestsSeen().find("account=bob") != std::string::npos; }, 30s));
-  std::this_thread::sleep_for(1s);
+  RoundTrip(main);
   // The main window shows no page: its process never loads the web engine; a tab's does.
   const auto maps_engine = [](pid_t pid) {
     return ReadWholeFile("/proc/" + std::to_string(pid) + "/maps").find("libwebkit2gtk") != std::string::npos;
@@ -115,7 +119,8 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
     FILE* peer_out = nullptr;
     const pid_t peer = StartProcess({MESSAGE_PEER}, &peer_out);
     const std::string owner = ReadLine(peer_out);
-    const pid_t login = StartProcess({YLCSKELVO, "/newgm", "/" + owner, c.tabs_at_start});
+    const int loads_ended = StepsTraced("load finished");
+    const pid_t login = StartTraced({"/newgm", "/" + owner, c.tabs_at_start});
     unsigned long background = 0;
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -126,8 +131,8 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
         },
         30s))
         << c.tabs_at_start;
-    // The page fails at once; give it time to have shown itself, were it to.
-    std::this_thread::sleep_for(1500ms);
+    // The page fails at once: once its load has ended it would have shown itself, were it to.
+    ASSERT_TRUE(WaitFor([&] { return StepsTraced("load finished") > loads_ended; }, 30s));
     bool page_shown = false;
     for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) page_shown |= GeometryOf(id).x == kPageLeft;
     EXPECT_FALSE(page_shown);
@@ -155,8 +160,10 @@ TEST_F(LoginRoad, LoginPageAppearsByItselfOnceThePortalAnswers) {
   g_setenv("YLCS_SERVICE_HOST", host.c_str(), TRUE);
   g_setenv("YLCS_LOGIN_HOST", host.c_str(), TRUE);
   g_setenv("YLCS_GAMEHALL_URL", ("http://" + host + "/").c_str(), TRUE);
-  StartLauncher();
-  std::this_thread::sleep_for(10s);
+  main_ = StartTraced({"/YlcsKelvoD"});
+  // The first load and two tries after it, each ended without a page.
+  ASSERT_TRUE(WaitFor(
+      [&] { return StepsTraced("login page tried again") >= 2 && StepsTraced("load finished") >= 3; }, 60s));
   EXPECT_EQ(FindLoginPage(0s), 0u) << "a login page without a portal";
 
   StandInService late{{"--port", std::to_string(port), "--requests-log", RequestsLog()}};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,40 @@ class RoadTest : public ::testing::Test {
   std::string RequestsLog() const { return home_.path() + "/requests.log"; }
   std::string RequestsSeen() const { return ReadWholeFile(RequestsLog()); }
 
+  // Starts the launcher (`args` after the program) with its processes printing the steps they
+  // go through (YLCS_TRACE) into this home's trace.log: a test waits for a step, not for a while.
+  pid_t StartTraced(const std::vector<std::string>& args) {
+    std::vector<std::string> command{"/bin/sh", "-c", "YLCS_TRACE=1 exec \"$@\" 2>>\"$0\"", TraceLog(),
+                                     YLCSKELVO};
+    command.insert(command.end(), args.begin(), args.end());
+    return StartProcess(command);
+  }
+  std::string TraceLog() const { return home_.path() + "/trace.log"; }
+  // How many times the launcher's processes have gone through a step whose text starts with `step`.
+  int StepsTraced(const std::string& step) const {
+    std::istringstream lines(ReadWholeFile(TraceLog()));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+      // "ylcs-trace <pid> <milliseconds> <step>"
+      const auto at = line.find(' ', line.find(' ', line.find(' ') + 1) + 1);
+      if (line.starts_with("ylcs-trace ") && at != std::string::npos &&
+          line.compare(at + 1, step.size(), step) == 0)
+        ++count;
+    }
+    return count;
+  }
+  // Returns once the main window has handled what reached it before: a copy-data request is
+  // answered after the messages that came before it. (Its caption stays pending for this test's
+  // process, which never brings a frame.)
+  void RoundTrip(WindowId main_window) {
+    SendCopyData(main_window, 0, "round trip " + std::to_string(++round_trips_));
+  }
+
   TempHome home_;
   StandInService service_{ServiceOptions({})};
   pid_t main_ = -1;           // the launcher's first process
   WindowId main_window_ = 0;  // its main window, once found
+  int round_trips_ = 0;
 
  private:
   std::vector<std::string> ServiceOptions(std::vector<std::string> more) const {

@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
   } else {
     gtk_widget_realize(plug);
   }
-  log.Line("frame " + std::to_string(receiver.id()));
+  // Announced before it is logged: a test that reads the line knows the announcement is on its way.
   ylcs::PostWindowMessage(owner, ylcs::WM_GAMEFRAME_READY, receiver.id(), 0);
+  log.Line("frame " + std::to_string(receiver.id()));
   ylcs::OwnerWatch watch(owner);
   g_timeout_add(
       800,

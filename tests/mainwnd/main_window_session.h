@@ -20,6 +20,7 @@
 #include "desktop_driver.h"
 #include "platform/message_transport.h"
 #include "platform/x11_properties.h"
+#include "platform/x11_trap.h"
 #include "process_driver.h"
 #include "rules/app/program_messages.h"
 #include "rules/mainwnd/tab_strip.h"
@@ -32,6 +33,20 @@ namespace ylcs {
 inline std::vector<unsigned long> RootWindows(const char* property) {
   Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
   return ReadXWindows(x, DefaultRootWindow(x), property);
+}
+
+// Whether a frame is held in a socket: its parent is a window other than the root (a released
+// frame goes back to the root window; a gone one has no parent).
+inline bool IsEmbedded(WindowId frame) {
+  Display* x = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Status found = 0;
+  WithoutXErrors([&] { found = XQueryTree(x, frame, &root, &parent, &children, &count); });
+  if (children != nullptr) XFree(children);
+  return found != 0 && parent != 0 && parent != root;
 }
 
 inline unsigned long ActiveWindow() {
@@ -124,7 +139,35 @@ class MainWindowSession : public ::testing::Test {
     const int frames = CountLogsWith("frame ");
     ASSERT_TRUE(PostWindowMessage(owner_, WM_ADD_ACCOUNT, 1, 0));
     ASSERT_TRUE(WaitFor([&] { return CountLogsWith("frame ") == frames + 1; }, 8s));
-    std::this_thread::sleep_for(400ms);
+    RoundTrip();
+  }
+
+  // Returns once the main window has handled what reached it before: a copy-data request is
+  // answered after the messages that came before it, and after what they started (a message box
+  // answered, the work after it). Its caption stays pending for this test's process, which never
+  // brings a frame.
+  void RoundTrip() { SendCopyData(owner_, 0, "round trip " + std::to_string(++round_trips_)); }
+
+  // The processes the main window has started and not yet reaped (its login children).
+  int LoginChildren() const {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string stat = testing::ReadWholeFile(entry.path() / "stat");
+      // pid (name) state ppid ...: the name may hold blanks, so read after its last parenthesis.
+      const auto close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      char state = 0;
+      int parent = 0;
+      if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == main_) ++n;
+    }
+    return n;
+  }
+
+  // The window a stand-in child announced as its frame.
+  WindowId FrameOf(pid_t child) const {
+    const std::string log = Logs()[child];
+    const auto at = log.find("frame ");
+    return at == std::string::npos ? 0 : static_cast<WindowId>(std::stoul(log.substr(at + 6)));
   }
 
   // The message box that is showing (the one window of the title that is not the main window).
@@ -192,6 +235,7 @@ class MainWindowSession : public ::testing::Test {
   std::string tabs_dir_;
   pid_t main_ = -1;
   WindowId owner_ = 0;
+  int round_trips_ = 0;
 };
 
 }  // namespace ylcs

@@ -20,18 +20,19 @@ TEST_F(MainWindow, TabsFromFirstFrameToLastClose) {
   EXPECT_EQ(g.height, 1);
   Hold(false);
   ASSERT_TRUE(WaitFor([&] { return CountLogsWith("frame ") == 1; }));
-  ASSERT_TRUE(WaitFor([&] { return GeometryOf(owner_).width > 1; }));
-  std::this_thread::sleep_for(500ms);
   // The first frame maximises the window over the work area (the whole screen here).
   GdkRectangle area{};
   gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
-  g = GeometryOf(owner_);
+  WaitFor([&] {
+    g = GeometryOf(owner_);
+    return g.width == area.width && g.height == area.height;
+  });
   EXPECT_EQ(g.width, area.width);
   EXPECT_EQ(g.height, area.height);
-  EXPECT_EQ(FramePixel(), (Rgb8{0xc0, 0x40, 0x40}));
+  EXPECT_TRUE(WaitFor([&] { return FramePixel() == Rgb8{0xc0, 0x40, 0x40}; })) << FramePixel();
 
   AddTab("3服-一区-bob", "40c040");
-  EXPECT_EQ(FramePixel(), (Rgb8{0x40, 0xc0, 0x40}));
+  EXPECT_TRUE(WaitFor([&] { return FramePixel() == Rgb8{0x40, 0xc0, 0x40}; })) << FramePixel();
   // The same account on the same server again is refused; no tab is added.
   NextLogin("3服-一区-alice", "000000");
   ASSERT_TRUE(PostWindowMessage(owner_, WM_ADD_ACCOUNT, 1, 0));
@@ -58,10 +59,12 @@ TEST_F(MainWindow, TabsFromFirstFrameToLastClose) {
 
   // A fourth tab is refused with the limit message.
   const int children = static_cast<int>(Logs().size());
+  const int started = LoginChildren();
   ASSERT_TRUE(PostWindowMessage(owner_, WM_ADD_ACCOUNT, 1, 0));
   ASSERT_NE(MessageBox(), 0u);
   AnswerSingle();
-  std::this_thread::sleep_for(300ms);
+  RoundTrip();
+  EXPECT_EQ(LoginChildren(), started);
   EXPECT_EQ(static_cast<int>(Logs().size()), children);
 
   // The close box of tab 1 asks about its account; Yes closes it and its child.
@@ -76,7 +79,9 @@ TEST_F(MainWindow, TabsFromFirstFrameToLastClose) {
   const pid_t carol = ChildWith("caption accepted 4服-二区-carol");
   Click(TabPoint(1).first, TabPoint(1).second, 2);
   Answer(false);
-  std::this_thread::sleep_for(300ms);
+  RoundTrip();
+  // Still in its tab: a closed tab gives its frame back to the desktop at once.
+  EXPECT_TRUE(IsEmbedded(FrameOf(carol)));
   EXPECT_EQ(Logs()[carol].find("closed"), std::string::npos);
   Click(TabPoint(1).first, TabPoint(1).second, 2);
   Answer(true);
@@ -117,8 +122,10 @@ TEST_F(MainWindow, ADeadChildLeavesATabThatCanStillBeClosed) {
   ASSERT_TRUE(WaitFor([&] { return CountLogsWith("frame ") == 1; }));
   AddTab("1服-一区-erin", "008080");
   const pid_t erin = ChildWith("caption accepted 1服-一区-erin");
+  const WindowId erin_frame = FrameOf(erin);
   kill(erin, SIGKILL);
-  std::this_thread::sleep_for(500ms);
+  // The X server takes the dead child's windows away; its tab stays.
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(erin_frame); }));
   Click(TabPoint(1).first, TabPoint(1).second, 2);
   Answer(true);
   // Back to one tab: closing it asks about the window.
@@ -260,8 +267,8 @@ TEST_F(MainWindow, AFrameIsAdoptedOnlyFromALoginOfTheProgram) {
   for (const auto& f : forgeries) {
     SCOPED_TRACE(f.what);
     f.announce();
+    RoundTrip();
     // The first adopted frame maximises the window that waits out of sight at one pixel.
-    std::this_thread::sleep_for(800ms);
     EXPECT_EQ(GeometryOf(owner_).width, 1);
   }
   // The login itself still brings its frame.
