@@ -108,15 +108,16 @@ class Uninstall : public ::testing::Test {
     program_ = -1;
     return ended;
   }
+  // Whether a removal script is in the temporary folder now: written before the program ends, it
+  // removes itself last.
+  bool AnyScript() const {
+    for (const auto& e : fs::directory_iterator(temp_)) {
+      if (e.path().filename().string().starts_with("DelSelf")) return true;
+    }
+    return false;
+  }
   bool NoScriptLeft() {
-    return WaitFor(
-        [&] {
-          for (const auto& e : fs::directory_iterator(temp_)) {
-            if (e.path().filename().string().starts_with("DelSelf")) return false;
-          }
-          return true;
-        },
-        20s);
+    return WaitFor([&] { return !AnyScript(); }, 20s);
   }
   std::size_t UninstallReports() {
     const std::string log = ReadWholeFile(log_);
@@ -192,7 +193,9 @@ TEST_F(Uninstall, NoChangesNothing) {
   StartUninstall(installed_);
   Answer(1);
   ASSERT_TRUE(ProgramEnded());
-  std::this_thread::sleep_for(1500ms);  // a script would have had time to act
+  // A script is written before the program ends and acts only after: with none there now, and the
+  // files as they were, nothing will change them.
+  EXPECT_FALSE(AnyScript());
   auto after = Snapshot(home_.path());
   after.erase(log_);  // the stand-in service's own record
   auto expected = before;

@@ -70,7 +70,9 @@ TEST_F(GameFrame, CloseRequestEndsTheFrame) {
   EXPECT_TRUE(PostWindowMessage(frame_id, WM_SET_MUTE, 1, 0));
   EXPECT_TRUE(PostWindowMessage(frame_id, WM_RELOAD_HOTKEYS, 0, 0));
   EXPECT_TRUE(PostWindowMessage(frame_id, 0x7777, 1, 2));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A copy-data request is answered (the frame takes none: "no") once the posts before it are handled.
+  EXPECT_FALSE(SendCopyData(frame_id, 0, "round trip"));
+  EXPECT_TRUE(IsWindow(frame_id));
   EXPECT_EQ(waitpid(frame, nullptr, WNOHANG), 0);
   EXPECT_TRUE(PostWindowMessage(frame_id, WM_SYSCOMMAND, SC_CLOSE, 0));
   EXPECT_TRUE(EndsWithin(frame, std::chrono::seconds(8)));
