@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "rules/app/program_messages.h"
-
 namespace ylcs {
 
 namespace {

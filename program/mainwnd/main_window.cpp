@@ -460,7 +460,8 @@ void CKestrun3Dlg::AddTrayIcon() {
   if (tray_ || tabs_.shut_down()) return;
   const GObjectPtr<GdkPixbuf> icon = LoadProgramIcon(kTrayIconSize);
   TrayHandlers handlers;
-  // Both arrive inside the tray host's call; the menu's own loop, and the rest, run after it.
+  // Both come from the main loop, but from inside the icon's own delivery: what they start (the
+  // menu's own loop, an exit that removes the icon) runs once that has returned.
   handlers.activate = [this] { later_.Post([this] { HideOrRestore(); }, G_PRIORITY_DEFAULT); };
   handlers.context_menu = [this](int x, int y) {
     tray_menu_point_ = Point{x, y};

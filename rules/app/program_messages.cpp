@@ -76,7 +76,10 @@ std::optional<MainWindowMessage> DecodeMainWindowMessage(const PostedItems& item
       return to_main_window::HandedKey{items.message == WM_SYSKEYDOWN, static_cast<int>(items.wparam),
                                        items.lparam};
     case WM_HOTKEYS_CHANGED: return to_main_window::HotkeysChanged{};
-    case WM_ADD_ACCOUNT: return to_main_window::AddAccount{items.wparam != 0};
+    case WM_ADD_ACCOUNT:
+      // The prompt's two answers; any other value asks for nothing.
+      if (items.wparam > 1) return std::nullopt;
+      return to_main_window::AddAccount{items.wparam == 1};
     case WM_KEY_ACTION: return to_main_window::KeyAction{items.wparam};
     default: return std::nullopt;
   }

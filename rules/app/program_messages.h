@@ -10,7 +10,7 @@
 
 namespace ylcs {
 
-// WM_USER + 1 and + 3 are free: the tray icon's clicks reach the main window directly, and a
+// WM_USER + 1 and + 3 are free: the tray icon's clicks reach the main window as calls, and a
 // post of either number is dropped like any other the window does not take.
 inline constexpr unsigned WM_GAMEFRAME_READY = WM_USER + 2;
 inline constexpr unsigned WM_HOTKEYS_CHANGED = WM_USER + 4;
@@ -42,8 +42,7 @@ struct PostedItems {
 };
 
 // What a main window takes from other processes, each with what it carries. Any other number may
-// come from any client of the display (commands of its menus, its timers, the tray's) and is
-// dropped.
+// come from any client of the display (commands of its menus, its timers) and is dropped.
 namespace to_main_window {
 struct FrameReady {  // a game frame announces itself (WM_GAMEFRAME_READY)
   std::uint32_t frame = 0;

@@ -119,7 +119,7 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
     FILE* peer_out = nullptr;
     const pid_t peer = StartProcess({MESSAGE_PEER}, &peer_out);
     const std::string owner = ReadLine(peer_out);
-    const int loads_ended = StepsTraced("load finished");
+    const int retries = StepsTraced("login page tried again");
     const pid_t login = StartTraced({"/newgm", "/" + owner, c.tabs_at_start});
     unsigned long background = 0;
     ASSERT_TRUE(WaitFor(
@@ -131,8 +131,8 @@ TEST_F(LoginRoad, WithTheServiceDownTheBackgroundShowsAloneAndItsPicturesEndTheL
         },
         30s))
         << c.tabs_at_start;
-    // The page fails at once: once its load has ended it would have shown itself, were it to.
-    ASSERT_TRUE(WaitFor([&] { return StepsTraced("load finished") > loads_ended; }, 30s));
+    // The page fails at once: by its first try again it would have shown itself, were it to.
+    ASSERT_TRUE(WaitFor([&] { return StepsTraced("login page tried again") > retries; }, 30s));
     bool page_shown = false;
     for (unsigned long id : VisibleWindowsNamed(kRoadTitle)) page_shown |= GeometryOf(id).x == kPageLeft;
     EXPECT_FALSE(page_shown);

@@ -62,7 +62,7 @@ class RoadTest : public ::testing::Test {
   // answered after the messages that came before it. (Its caption stays pending for this test's
   // process, which never brings a frame.)
   void RoundTrip(WindowId main_window) {
-    SendCopyData(main_window, 0, "round trip " + std::to_string(++round_trips_));
+    ASSERT_TRUE(SendCopyData(main_window, 0, "round trip " + std::to_string(++round_trips_)));
   }
 
   TempHome home_;

@@ -143,10 +143,10 @@ class MainWindowSession : public ::testing::Test {
   }
 
   // Returns once the main window has handled what reached it before: a copy-data request is
-  // answered after the messages that came before it, and after what they started (a message box
-  // answered, the work after it). Its caption stays pending for this test's process, which never
-  // brings a frame.
-  void RoundTrip() { SendCopyData(owner_, 0, "round trip " + std::to_string(++round_trips_)); }
+  // answered after the messages that came before it. A message box of the window must be gone
+  // first (while one is open, the window answers from within its loop). The caption stays pending
+  // for this test's process, which never brings a frame.
+  void RoundTrip() { ASSERT_TRUE(SendCopyData(owner_, 0, "round trip " + std::to_string(++round_trips_))); }
 
   // The processes the main window has started and not yet reaped (its login children).
   int LoginChildren() const {

@@ -253,22 +253,25 @@ TEST_F(MainWindow, AFrameIsAdoptedOnlyFromALoginOfTheProgram) {
 
   const struct {
     const char* what;
+    WindowId window;
     std::function<void()> announce;
   } forgeries[] = {
-      {"a window without a mark",
+      {"a window without a mark", static_cast<WindowId>(unmarked),
        [&] {
          ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, static_cast<WindowId>(unmarked), 0));
        }},
-      {"a foreign client's window with a receiver of its own",
+      {"a foreign client's window with a receiver of its own", foreign.id(),
        [&] { ASSERT_TRUE(PostWindowMessage(owner_, WM_GAMEFRAME_READY, foreign.id(), 0)); }},
-      {"a foreign window marked and announced as the waiting login's",
+      {"a foreign window marked and announced as the waiting login's", static_cast<WindowId>(marked_as_login),
        [&] { PostForgedAnnouncement(owner_, static_cast<WindowId>(marked_as_login), waiting_login); }},
   };
   for (const auto& f : forgeries) {
     SCOPED_TRACE(f.what);
     f.announce();
     RoundTrip();
-    // The first adopted frame maximises the window that waits out of sight at one pixel.
+    // An adopted window is reparented into a socket at once; the first one would also maximise
+    // the window that waits out of sight at one pixel.
+    EXPECT_FALSE(IsEmbedded(f.window));
     EXPECT_EQ(GeometryOf(owner_).width, 1);
   }
   // The login itself still brings its frame.

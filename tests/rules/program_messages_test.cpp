@@ -66,6 +66,7 @@ TEST(ProgramMessages, WhatAReceiverNeverTakesDecodesToNothing) {
       {WM_USER + 3, 0, 0},       // and its menu
       {WM_SYSCOMMAND, SC_MINIMIZE, 0},
       {WM_SYSCOMMAND, SC_CLOSE, 5},
+      {WM_ADD_ACCOUNT, 2, 0},
       {WM_CLOSE, 0, 0},
       {0x7777, 1, 2},
   };
