@@ -74,7 +74,7 @@ class WebViewHost : public ::testing::Test {
     gtk_widget_show_all(window_);
     view_->Load(pages_.Url("host.html"));
     ASSERT_TRUE(WaitFor([&] { return loaded_; }));
-    SpinFor(std::chrono::milliseconds(300));
+    PageRoundTrip(view_->view());
     seen_.clear();
     from_portal_.clear();
   }
@@ -127,7 +127,7 @@ TEST_F(WebViewHost, AppLinksAndFormsReachTheRuleAsTheyStandInThePage) {
   Eval("location.href = 'app:--loadgame|a|b'; 1");
   ASSERT_TRUE(WaitFor([&] { return seen_.size() >= 4; }));
   EXPECT_EQ(seen_.back(), "app:--loadgame|a|b");
-  SpinFor(std::chrono::milliseconds(200));
+  PageRoundTrip(view_->view());
   EXPECT_NE(view_->uri().find("host.html"), std::string::npos);
   // All of them came from the portal's own page.
   EXPECT_EQ(from_portal_, std::vector<bool>(seen_.size(), true));
@@ -157,14 +157,14 @@ TEST_F(WebViewHost, ScriptFormsOfCommandsReachTheRuleAsTheyStandInThePage) {
       EXPECT_EQ(seen_.empty() ? "" : seen_.back(), c.command) << c.script;
       EXPECT_TRUE(!from_portal_.empty() && from_portal_.back()) << c.script;
     } else {
-      SpinFor(std::chrono::milliseconds(300));
+      PageRoundTrip(view_->view());
       EXPECT_TRUE(seen_.empty()) << c.script << " reached the rule as " << seen_.front();
     }
     EXPECT_EQ(seen_.size() <= 1, true) << c.script;
   }
   // window.open of a command opens no window: the page gets none back.
   EXPECT_EQ(Eval("String(window.open('app://minimize'))"), "null");
-  SpinFor(std::chrono::milliseconds(200));
+  PageRoundTrip(view_->view());
   EXPECT_NE(view_->uri().find("host.html"), std::string::npos);
 }
 
@@ -189,7 +189,7 @@ TEST_F(WebViewHost, PageScriptsCannotReachTheLaunchersHandler) {
   Eval(
       "try { window.webkit.messageHandlers.ylcsHost.postMessage({kind: 'app', url: 'app://exitgame',"
       " address: 'http://127.0.0.1/', origin: 'http://127.0.0.1', ancestors: []}); } catch (e) {} 1");
-  SpinFor(std::chrono::milliseconds(300));
+  PageRoundTrip(view_->view());
   EXPECT_TRUE(seen_.empty());
 }
 
@@ -203,7 +203,10 @@ TEST_F(WebViewHost, ContextMenuOnlyWhereTheOwnerKeepsIt) {
   };
   g_signal_connect(view_->view(), "context-menu", G_CALLBACK(count), &menus);
   ClickAt(Point("plain"), "3");
-  SpinFor(std::chrono::milliseconds(300));
+  // A click on a picture button after it: once the page has taken that one, it has taken the
+  // right click, and the view has heard of its menu, were there one.
+  ClickAt(Point("ok"));
+  ASSERT_TRUE(WaitFor([&] { return view_->title() == "clicked ok"; }));
   EXPECT_EQ(menus, 0);
 
   // A game page keeps the browser's menu.
@@ -220,7 +223,7 @@ TEST_F(WebViewHost, ContextMenuOnlyWhereTheOwnerKeepsIt) {
                    &loaded);
   game.Load(pages_.Url("host.html"));
   ASSERT_TRUE(WaitFor([&] { return loaded; }));
-  SpinFor(std::chrono::milliseconds(300));
+  PageRoundTrip(game.view());
   const std::vector<double> box = ElementBox(game.view(), "plain");
   int ox = 0, oy = 0;
   gdk_window_get_origin(gtk_widget_get_window(game.widget()), &ox, &oy);
@@ -249,7 +252,8 @@ TEST(WebViewLoad, APageThatCannotBeLoadedFailsAndNeverCompletes) {
     failed.clear();
     view.Load(address);
     EXPECT_TRUE(WaitFor([&] { return !failed.empty(); })) << address;
-    SpinFor(std::chrono::milliseconds(500));
+    // The engine ends a failed load in the same turn as it reports the failure: a completion
+    // would have come with it.
     EXPECT_EQ(finished, 0) << address;
   }
   // A page that loads afterwards completes as usual.
@@ -278,8 +282,8 @@ TEST_F(WebViewHost, PictureButtonsLightPressAndClickOnlyWhenReleasedOverThem) {
   EXPECT_EQ(position("ok"), "-160px");
   XDo({"mousemove", "600", "380", "mouseup", "1"});
   EXPECT_TRUE(shows("ok", "0px")) << position("ok");
-  // Asked of the page itself: the view's copy of the title follows it only a moment later.
-  SpinFor(std::chrono::milliseconds(200));
+  // Asked of the page itself, which clicks in the same turn as it takes the release: the view's
+  // copy of the title follows it only a moment later.
   EXPECT_EQ(Eval("document.title"), "host test");
   Eval("document.getElementById('off').setAttribute('disabled', 'disabled'); 1");
   // A right click clicks like a left one.
@@ -317,7 +321,10 @@ TEST_F(WebViewHost, AReleaseAfterThePressLostItsHoldClicksTheButtonUnderIt) {
   XDo({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
   ASSERT_EQ(take_hold_away(), "1");
   XDo({"mousemove", "600", "380", "mouseup", "1"});
-  SpinFor(std::chrono::milliseconds(200));
+  // Back onto the button: once it shows its hover look, the page has taken the release before it.
+  XDo({"mousemove", std::to_string(x), std::to_string(y)});
+  EXPECT_TRUE(
+      WaitFor([&] { return Eval("document.getElementById('ok').style.backgroundPositionX") == "-80px"; }));
   EXPECT_EQ(view_->title(), "host test");
 }
 
@@ -329,7 +336,8 @@ TEST_F(WebViewHost, PressesOnBareBackgroundsAskForAWindowDrag) {
   ClickAt(Point("field"));
   ClickAt(Point("plain"));
   ClickAt(Point("ok"));
-  SpinFor(std::chrono::milliseconds(200));
+  // The button's click comes after the presses before it, and after its own.
+  ASSERT_TRUE(WaitFor([&] { return view_->title() == "clicked ok"; }));
   EXPECT_EQ(drags_.size(), 2u);
 }
 

@@ -251,7 +251,8 @@ TEST_F(GlobalKeysOnDesktop, WindowSwitchKeyCyclesThreeTabsOnlyWhileTheWindowShow
   auto forward_ctrl_tab = [&] {
     XDo({"keydown", "ctrl"});
     EXPECT_TRUE(PostWindowMessage(owner_, WM_KEYDOWN, VK_TAB, 0x000F0001));
-    SpinFor(600ms);
+    // Ctrl is let go only once the window has taken the key.
+    RoundTrip();
     XDo({"keyup", "ctrl"});
   };
   forward_ctrl_tab();

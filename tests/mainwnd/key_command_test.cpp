@@ -93,7 +93,7 @@ TEST_F(KeyCommand, BossKeyCommandTogglesEveryMainWindowForItself) {
   ASSERT_TRUE(WaitFor([&] { return IsMapped(second); }));
   ASSERT_EQ(RunCommand("/BossKey"), 0);
   EXPECT_TRUE(WaitFor([&] { return IsMapped(first); }, 3s)) << "the hidden window was not restored";
-  SpinFor(500ms);
+  RoundTrip(second);
   EXPECT_TRUE(IsMapped(second)) << "a window without a tab acted on the command";
 
   Hold(false);
@@ -122,7 +122,8 @@ TEST_F(KeyCommand, ACommandInstallsCountsAndShowsNothing) {
   const std::set<std::string> before = FilesOfHome();
   for (const char* command : {"/bosskey", "/soundkey"}) {
     EXPECT_EQ(RunCommand(command), 1) << command;
-    SpinFor(1s);  // an installed copy would be starting now
+    // An installed copy would have been started before the command ended.
+    EXPECT_EQ(ProcessesOfThisHome("ylcskelvo"), 0) << command << " started a program";
     EXPECT_TRUE(VisibleWindows(kTitle).empty()) << command << " showed a window";
     EXPECT_TRUE(Logs().empty()) << command << " started a login";
   }

@@ -8,6 +8,7 @@
 #include <gdk/gdkx.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -146,7 +147,26 @@ class MainWindowSession : public ::testing::Test {
   // answered after the messages that came before it. A message box of the window must be gone
   // first (while one is open, the window answers from within its loop). The caption stays pending
   // for this test's process, which never brings a frame.
-  void RoundTrip() { ASSERT_TRUE(SendCopyData(owner_, 0, "round trip " + std::to_string(++round_trips_))); }
+  void RoundTrip(WindowId window = 0) {
+    ASSERT_TRUE(
+        SendCopyData(window != 0 ? window : owner_, 0, "round trip " + std::to_string(++round_trips_)));
+  }
+
+  // The processes named `name` started with this test's home in their environment (not those of
+  // other tests running beside this one).
+  static int ProcessesOfThisHome(const std::string& name) {
+    const std::string home = std::string("HOME=") + g_getenv("HOME");
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string pid = entry.path().filename();
+      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (testing::ReadWholeFile(entry.path() / "comm") != name + "\n") continue;
+      std::string environment = testing::ReadWholeFile(entry.path() / "environ");
+      std::replace(environment.begin(), environment.end(), '\0', '\n');
+      if (("\n" + environment).find("\n" + home + "\n") != std::string::npos) ++n;
+    }
+    return n;
+  }
 
   // The processes the main window has started and not yet reaped (its login children).
   int LoginChildren() const {

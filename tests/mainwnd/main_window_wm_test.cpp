@@ -123,11 +123,13 @@ TEST_F(MainWindowOnDesktop, ThePromptTakesTheKeysAndAClickOnTheGameDismissesIt) 
 
   // A click on the game hides it; the main window is asked for nothing.
   const std::size_t children = Logs().size();
+  const int started = LoginChildren();
   prompt = open_prompt();
   ASSERT_NE(prompt, 0u);
   Click(g.x + g.width / 2, g.y + g.height / 2);
   EXPECT_TRUE(WaitFor([&] { return VisibleWindows("登录其他账号").empty(); }, 3s)) << "still shown";
-  SpinFor(500ms);
+  RoundTrip();
+  EXPECT_EQ(LoginChildren(), started);
   EXPECT_EQ(Logs().size(), children);
 
   // Escape answers "否": a new main window, whose own first login names another owner.

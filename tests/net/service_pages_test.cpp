@@ -63,7 +63,7 @@ class ServicePages : public ::testing::Test {
     loaded_ = false;
     view_->Load(service_.Url(path));
     ASSERT_TRUE(WaitFor([&] { return loaded_; }));
-    SpinFor(std::chrono::milliseconds(300));
+    PageRoundTrip(view_->view());
     commands_.clear();
   }
 

@@ -37,6 +37,24 @@ inline std::string EvaluateScript(WebKitWebView* view, const std::string& script
   return out.text;
 }
 
+// Returns once the page has gone round its event loop twice since now: what its scripts left for
+// the loop (a navigation or a submission they scheduled) has run by then, and what the page sent
+// the view before its answer (a command, a navigation to decide) has reached the view.
+inline void PageRoundTrip(WebKitWebView* view) {
+  bool done = false;
+  webkit_web_view_call_async_javascript_function(
+      view, "await new Promise(r => setTimeout(r, 0)); await new Promise(r => setTimeout(r, 0)); return 1;",
+      -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        JSCValue* value =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (value) g_object_unref(value);
+        *static_cast<bool*>(data) = true;
+      },
+      &done);
+  EXPECT_TRUE(WaitFor([&] { return done; }));
+}
+
 // The box of the element with this id, in page coordinates: left, top, width, height.
 inline std::vector<double> ElementBox(WebKitWebView* view, const std::string& id) {
   const std::string answer = EvaluateScript(

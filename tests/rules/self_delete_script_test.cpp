@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -19,11 +21,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::uint64_t StartTimeOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+std::string ReadProcFile(const fs::path& path) {
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  return StartTimeFromProcStat(text.str());
+  return text.str();
+}
+
+std::uint64_t StartTimeOf(pid_t pid) {
+  return StartTimeFromProcStat(ReadProcFile("/proc/" + std::to_string(pid) + "/stat"));
 }
 
 pid_t StartSleeper() {
@@ -85,6 +91,31 @@ class SelfDeleteScript : public ::testing::Test {
     return shell_ < 0;
   }
 
+  // Gathers into `seen` the `sleep` the script runs now, if it runs one: each is a round of one of
+  // its waits, begun after it found a process it waits for.
+  void GatherRoundsOfWait(std::set<pid_t>& seen) const {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string stat = ReadProcFile(entry.path() / "stat");
+      // "pid (name) state ppid ...": the name may hold blanks, the last parenthesis closes it.
+      const auto open = stat.find('(');
+      const auto close = stat.rfind(')');
+      if (open == std::string::npos || close == std::string::npos) continue;
+      int parent = 0;
+      if (stat.compare(open + 1, close - open - 1, "sleep") == 0 &&
+          sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1 && parent == shell_) {
+        seen.insert(std::stoi(stat));
+      }
+    }
+  }
+  // Waits until the script has begun `rounds` more rounds of waiting than `seen` holds.
+  bool WaitForRoundsOfWait(std::set<pid_t>& seen, std::size_t rounds) {
+    const std::size_t wanted = seen.size() + rounds;
+    return WaitUntil([&] {
+      GatherRoundsOfWait(seen);
+      return seen.size() >= wanted;
+    });
+  }
+
   std::string root_;
   pid_t sleeper_ = -1;
   pid_t shell_ = -1;
@@ -93,7 +124,9 @@ class SelfDeleteScript : public ::testing::Test {
 TEST_F(SelfDeleteScript, WaitsForTheProcessThenDeletesProgramAndItself) {
   const SelfDeleteJob job = MakeJob("it's a folder", 1);
   RunScript(job);
-  std::this_thread::sleep_for(1500ms);
+  // The script found the process running and waits: the program is still there.
+  std::set<pid_t> rounds;
+  ASSERT_TRUE(WaitForRoundsOfWait(rounds, 1));
   EXPECT_TRUE(fs::exists(job.program)) << "deleted while the process runs";
   EXPECT_FALSE(ScriptEnded());
 
@@ -190,12 +223,16 @@ TEST_F(SelfDeleteScript, WaitsWhileAnyProcessRunsTheProgramFile) {
       return fs::equivalent(exe, path, ec);
     }));
     RunScript(job);
+    std::set<pid_t> rounds;
+    GatherRoundsOfWait(rounds);
     // The uninstalling process ends first.
     kill(sleeper_, SIGKILL);
     waitpid(sleeper_, nullptr, 0);
     sleeper_ = -1;
     if (c.waits) {
-      std::this_thread::sleep_for(2500ms);
+      // The wait for the uninstalling process begins at most one more round after its end; a
+      // second is the wait for the process that runs the file.
+      ASSERT_TRUE(WaitForRoundsOfWait(rounds, 2));
       EXPECT_TRUE(fs::exists(job.program)) << "deleted while another process runs it";
       EXPECT_FALSE(ScriptEnded());
       kill(runner, SIGKILL);

@@ -170,6 +170,21 @@ class GalleryTest : public ::testing::Test {
     const std::string command = "DISPLAY=" + display_ + " xdotool " + args;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
+  // Whether a compositor has taken the display (it owns the composite manager's selection) within
+  // ten seconds.
+  static bool WaitForCompositor() {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (x == nullptr) return false;
+    const Atom selection = XInternAtom(x, "_NET_WM_CM_S0", False);
+    bool owned = false;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!(owned = XGetSelectionOwner(x, selection) != None) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(50ms);
+    XCloseDisplay(x);
+    return owned;
+  }
+
+  // For checks of time itself (a tooltip's delays) and for the pace of input (a drag's steps).
   static void Pause(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
 
   static Screenshot Shoot(const std::string& name) {
@@ -180,6 +195,24 @@ class GalleryTest : public ::testing::Test {
     auto pixbuf = GObjectPtr<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_file(path.c_str(), &error));
     GErrorPtr owned(error);
     return Screenshot(std::move(pixbuf));
+  }
+
+  // Shoots the screen under `name` until `shows` holds for the shot or `limit` has passed, and
+  // returns the last shot for the checks that follow: a look that follows the pointer, a click or
+  // a window manager's move a moment later.
+  template <typename Shows>
+  static Screenshot ShootWhen(const std::string& name, Shows shows, std::chrono::milliseconds limit = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Screenshot shot = Shoot(name);
+    while (!(shot.ok() && shows(shot)) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+      shot = Shoot(name);
+    }
+    return shot;
+  }
+  // The same for one pixel that is to take a colour.
+  static Screenshot ShootWhenPixel(const std::string& name, int x, int y, Pixel colour) {
+    return ShootWhen(name, [&](const Screenshot& shot) { return shot.At(x, y) == colour; });
   }
 
   static std::unique_ptr<Process> Gallery(const std::vector<std::string>& args) {
@@ -268,22 +301,27 @@ TEST_F(GalleryTest, ButtonHoverPressLatchAndClick) {
 
   EXPECT_EQ(Shoot("button-normal").At(bx + 4, by + 4), frame_pixel(0));
   Xdo("mousemove " + std::to_string(bx + 28) + " " + std::to_string(by + 11));
-  Pause(300ms);
-  EXPECT_EQ(Shoot("button-hover").At(bx + 4, by + 4), frame_pixel(1));
+  EXPECT_EQ(ShootWhenPixel("button-hover", bx + 4, by + 4, frame_pixel(1)).At(bx + 4, by + 4),
+            frame_pixel(1));
   // The tooltip appears below the pointer after its delay.
-  Pause(900ms);
-  EXPECT_EQ(Shoot("button-tooltip").At(bx + 28 + 3, by + 11 + 22), (Pixel{0xF4, 0xF8, 0xFC}));
+  const Pixel tip{0xF4, 0xF8, 0xFC};
+  EXPECT_EQ(ShootWhenPixel("button-tooltip", bx + 28 + 3, by + 11 + 22, tip).At(bx + 28 + 3, by + 11 + 22),
+            tip);
 
   Xdo("mousedown 1");
-  Pause(200ms);
-  EXPECT_EQ(Shoot("button-pressed").At(bx + 4, by + 4), frame_pixel(2));
-  // Dragged off with the button held: still pressed; released there: no click.
+  EXPECT_EQ(ShootWhenPixel("button-pressed", bx + 4, by + 4, frame_pixel(2)).At(bx + 4, by + 4),
+            frame_pixel(2));
+  // Dragged off with the button held: still pressed; released there: no click. The pointer's way
+  // off is seen when the tooltip, which follows it, has gone.
   Xdo("mousemove " + std::to_string(win.x + 300) + " " + std::to_string(win.y + 150));
-  Pause(200ms);
-  EXPECT_EQ(Shoot("button-pressed-off").At(bx + 4, by + 4), frame_pixel(2));
+  const Screenshot pressed_off = ShootWhen("button-pressed-off", [&](const Screenshot& shot) {
+    return shot.At(bx + 28 + 3, by + 11 + 22) != tip;
+  });
+  EXPECT_EQ(pressed_off.At(bx + 4, by + 4), frame_pixel(2));
   Xdo("mouseup 1");
-  Pause(200ms);
-  EXPECT_EQ(Shoot("button-released-off").At(bx + 4, by + 4), frame_pixel(0));
+  EXPECT_EQ(ShootWhenPixel("button-released-off", bx + 4, by + 4, frame_pixel(0)).At(bx + 4, by + 4),
+            frame_pixel(0));
+  // The release's command would be on its way with the normal look; none comes.
   EXPECT_FALSE(gallery->WaitFor("COMMAND 1001", 300ms));
 
   Xdo("mousemove " + std::to_string(bx + 28) + " " + std::to_string(by + 11) + " click 1");
@@ -294,14 +332,18 @@ TEST_F(GalleryTest, ButtonHoverPressLatchAndClick) {
   // The disabled button shows its fourth frame and ignores the pointer.
   const int cx = win.x + win.cancel_x;
   Xdo("mousemove " + std::to_string(cx + 28) + " " + std::to_string(by + 11) + " click 1");
-  Pause(300ms);
-  EXPECT_EQ(Shoot("button-disabled").At(cx + 4, by + 4), frame_pixel(3));
+  // Then onto the first button: once its hover look shows, the gallery has handled the click
+  // before it (its look and its command, were there any).
+  Xdo("mousemove " + std::to_string(bx + 28) + " " + std::to_string(by + 11));
+  const Screenshot disabled = ShootWhenPixel("button-disabled", bx + 4, by + 4, frame_pixel(1));
+  EXPECT_EQ(disabled.At(cx + 4, by + 4), frame_pixel(3));
   EXPECT_FALSE(gallery->WaitFor("COMMAND 1002", 300ms));
 }
 
 // A button's tooltip shows 660 ms after the pointer came to rest on it and hides itself 6.6 s
 // later; then it stays hidden while the pointer stays on the button, moving or not, and shows
-// again once the pointer has left and come back. A press hides it the same way.
+// again once the pointer has left and come back. A press hides it the same way. The pauses here
+// are the times under test.
 TEST_F(GalleryTest, TooltipHidesItselfUntilThePointerLeaves) {
   auto gallery = Gallery({"widgets"});
   ASSERT_TRUE(gallery->WaitFor("READY widgets", 15s));
@@ -367,6 +409,7 @@ TEST_F(GalleryTest, DoubleClickClicksOnce) {
     for (const Clicks c : {Clicks{80, 1}, Clicks{700, 2}}) {
       SCOPED_TRACE(std::string(t.command) + " clicks " + std::to_string(c.delay_ms) + " ms apart");
       Xdo("mousemove " + std::to_string(t.x) + " " + std::to_string(t.y));
+      // The pointer rests a moment before the player clicks.
       Pause(100ms);
       Xdo("click --repeat 2 --delay " + std::to_string(c.delay_ms) + " 1");
       int seen = 0;
@@ -389,8 +432,9 @@ TEST_F(GalleryTest, CaptionButtonsHoverLinkColourAndMaximise) {
   // The close button turns red under the pointer.
   const int close_x = win.x + win.w - 33;
   Xdo("mousemove " + std::to_string(close_x + 16) + " " + std::to_string(win.y + 14));
-  Pause(300ms);
-  EXPECT_EQ(Shoot("close-hover").At(close_x + 5, win.y + 8), SkinPixel(132, 33 + 5, 8));
+  const Pixel close_hover = SkinPixel(132, 33 + 5, 8);
+  EXPECT_EQ(ShootWhenPixel("close-hover", close_x + 5, win.y + 8, close_hover).At(close_x + 5, win.y + 8),
+            close_hover);
 
   // The link's text takes its hover colour.
   auto blue_pixels = [&](const Screenshot& shot) {
@@ -406,8 +450,9 @@ TEST_F(GalleryTest, CaptionButtonsHoverLinkColourAndMaximise) {
   EXPECT_EQ(blue_pixels(Shoot("link-normal")), 0);
   Xdo("mousemove " + std::to_string(win.x + win.detail_x + 10) + " " +
       std::to_string(win.y + win.detail_y + 6));
-  Pause(300ms);
-  EXPECT_GT(blue_pixels(Shoot("link-hover")), 10);
+  EXPECT_GT(
+      blue_pixels(ShootWhen("link-hover", [&](const Screenshot& shot) { return blue_pixels(shot) > 10; })),
+      10);
   Xdo("click 1");
   EXPECT_TRUE(gallery->WaitFor("COMMAND 1012", 3s));
 
@@ -415,15 +460,13 @@ TEST_F(GalleryTest, CaptionButtonsHoverLinkColourAndMaximise) {
   // centred three quarters.
   const int max_x = win.x + win.w - 33 - 27;
   Xdo("mousemove " + std::to_string(max_x + 13) + " " + std::to_string(win.y + 14) + " click 1");
-  Pause(500ms);
-  const Screenshot maximised = Shoot("maximised");
+  const Screenshot maximised = ShootWhenPixel("maximised", 500, 4, SkinPixel(131, 15, 4));
   EXPECT_EQ(maximised.At(0, 0), kBackdrop);  // a rounded corner at the screen's corner
   EXPECT_EQ(maximised.At(500, 4), SkinPixel(131, 15, 4));
   EXPECT_EQ(maximised.At(1023, 767), SkinPixel(131, 29, 50));
   // A double-click in the caption band of the maximised window restores it.
   Xdo("mousemove 500 14 click --repeat 2 --delay 60 1");
-  Pause(500ms);
-  const Screenshot restored = Shoot("restored");
+  const Screenshot restored = ShootWhenPixel("restored", 500, 4, kBackdrop);
   EXPECT_EQ(restored.At(500, 4), kBackdrop);
   EXPECT_EQ(restored.At(128 + 200, 96 + 4), SkinPixel(131, 15, 4));
   EXPECT_EQ(restored.At(128 + 767, 96 + 575), SkinPixel(131, 29, 50));
@@ -434,14 +477,14 @@ TEST_F(GalleryTest, CaptionDragMovesTheWindow) {
   ASSERT_TRUE(gallery->WaitFor("READY widgets", 15s));
   const WidgetWindow win;
   Xdo("mousemove " + std::to_string(win.x + 250) + " " + std::to_string(win.y + 15) + " mousedown 1");
+  // A player's drag: the press, then steps apart in time.
   Pause(100ms);
   for (int step = 1; step <= 5; ++step) {
     Xdo("mousemove " + std::to_string(win.x + 250 + step * 10) + " " + std::to_string(win.y + 15 + step * 8));
     Pause(50ms);
   }
   Xdo("mouseup 1");
-  Pause(400ms);
-  const Screenshot moved = Shoot("dragged");
+  const Screenshot moved = ShootWhenPixel("dragged", win.x + 50 + 200, win.y + 40 + 4, SkinPixel(131, 15, 4));
   EXPECT_EQ(moved.At(win.x + 200, win.y + 4), kBackdrop);
   EXPECT_EQ(moved.At(win.x + 50 + 200, win.y + 40 + 4), SkinPixel(131, 15, 4));
 }
@@ -472,12 +515,12 @@ TEST_F(GalleryTest, LayeredWindowShowsItsAlpha) {
   std::vector<std::string> args = {"/usr/bin/xcompmgr"};
   if (!std::filesystem::exists(args[0])) GTEST_SKIP() << "xcompmgr is not installed";
   Process compositor(args, display_);
-  Pause(500ms);
+  // The compositor has taken the screen once it owns the display's composite manager selection.
+  ASSERT_TRUE(WaitForCompositor());
   auto gallery = Gallery({"login"});
   ASSERT_TRUE(gallery->WaitFor("ALPHA 1", 15s));
   ASSERT_TRUE(gallery->WaitFor("READY login", 15s));
-  Pause(300ms);
-  const Screenshot shot = Shoot("login-composited");
+  const Screenshot shot = ShootWhenPixel("login-composited", 50 + 444, 50 + 259, card);
   EXPECT_EQ(shot.At(50 + 1, 50 + 1), kBackdrop);
   const Pixel shadow = shot.At(50 + 444, 50 + 514);
   EXPECT_GT(shadow.g, 0);
