@@ -38,7 +38,8 @@ class FavoritesRoad : public RoadTest {
     main_window_ = FindMainWindow(30s);
     ASSERT_NE(main_window_, 0u) << "no main window after the login";
     ASSERT_TRUE(WaitFor([&] { return GamePageRequests(account) > 0; }, 30s)) << account << "'s game";
-    SpinFor(2s);  // loaded, its title set
+    ASSERT_TRUE(WaitFor([&] { return GamePageListens(RequestsLog(), account); }, 30s))
+        << account << "'s page";
   }
 
   int GamePageRequests(const std::string& account) const {

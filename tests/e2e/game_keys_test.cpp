@@ -146,6 +146,8 @@ class GameKeys : public ::testing::Test {
     }
     return events;
   }
+  // Waits until the page of `who` reports that it listens for keys (its script has run).
+  bool PageListens(const std::string& who) const { return Arrives(0, {who, "ready", ""}); }
   // Whether a page reports the event after the first `from` reports.
   bool Arrives(std::size_t from, const InputEvent& event) const {
     return WaitFor(
@@ -156,8 +158,17 @@ class GameKeys : public ::testing::Test {
         },
         10s);
   }
+  // Whether the page of `who` has the keyboard focus, as its last report of focus or blur says.
+  bool HasFocus(const std::string& who) const {
+    bool focused = false;
+    for (const InputEvent& e : Inputs()) {
+      if (e.who == who && (e.type == "focus" || e.type == "blur")) focused = e.type == "focus";
+    }
+    return focused;
+  }
   // Waits until the window manager has given the main window the keyboard (the login window that
-  // had it has gone), then types the keys and expects each in the page of `who`, and in no other page.
+  // had it has gone) and the page of `who` has the focus in it, then types the keys and expects
+  // each in that page, and in no other page.
   void ExpectKeysReach(const std::string& who) {
     const std::string main = std::to_string(launcher_->main_window());
     EXPECT_TRUE(WaitFor(
@@ -166,6 +177,7 @@ class GameKeys : public ::testing::Test {
         },
         10s))
         << "the main window did not get the keyboard";
+    EXPECT_TRUE(WaitFor([&] { return HasFocus(who); }, 10s)) << who << "'s page did not get the focus";
     const std::size_t from = Inputs().size();
     XDo({"key", "--delay", "80", "x", "space", "Return", "Escape"});
     const std::vector<std::string> typed{"x", " ", "Enter", "Escape"};
@@ -197,17 +209,18 @@ TEST_F(GameKeys, TheShownTabReceivesEveryKeyWithoutAClick) {
   ASSERT_FALSE(HasFatalFailure());
   const auto main = static_cast<WindowId>(launcher_->main_window());
   ASSERT_TRUE(WaitFor([&] { return ShownFrameOf(main) != 0; }, 20s));
-  SpinFor(1500ms);  // the page's script runs
+  ASSERT_TRUE(PageListens("alice"));
   ExpectKeysReach("alice");
 
   ASSERT_TRUE(PostWindowMessage(main, WM_ADD_ACCOUNT, 1, 0));
   const unsigned long page = FindLoginPage(30s);
   ASSERT_NE(page, 0u);
-  SpinFor(2s);
   TypeLogin(page, "bob");
   ASSERT_TRUE(WaitFor([&] { return FramesOf(main).size() == 2; }, 30s)) << "no second tab";
   // The login's process hands over from its login window to its frame: a key typed in that moment
-  // goes to the login window it closes.
+  // goes to the login window it closes, and under some window managers a key typed right after
+  // the frame got the focus is still lost: no event of the desktop tells when that moment is over.
+  ASSERT_TRUE(PageListens("bob"));
   SpinFor(1500ms);
   ExpectKeysReach("bob");
 
@@ -229,7 +242,7 @@ TEST_F(GameKeys, AnInputMethodTurnsPinyinIntoChineseInTheTab) {
   ASSERT_FALSE(HasFatalFailure());
   const auto main = static_cast<WindowId>(launcher_->main_window());
   ASSERT_TRUE(WaitFor([&] { return ShownFrameOf(main) != 0; }, 20s));
-  SpinFor(1500ms);  // the page's script runs
+  ASSERT_TRUE(PageListens("alice"));
 
   // The chat line in the game's bottom-left corner, clicked.
   const Geometry frame = GeometryOf(ShownFrameOf(main));
@@ -295,7 +308,9 @@ TEST_F(GameKeys, ABossKeyHideBeforeTheNoticeLeavesNothingOnScreen) {
   ASSERT_TRUE(WaitFor([&] { return !IsMapped(main); }, 5s)) << "F10 did not hide the main window";
   ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(log).find("/notice/") != std::string::npos; }, 20s))
       << "the notice was never fetched";
-  SpinFor(1s);
+  // The notice is fetched and shown in one call of the main window: answered after it, a copy-data
+  // request finds it over.
+  SendCopyData(static_cast<WindowId>(main), 0, "round trip");
   EXPECT_EQ(VisibleWindowsOf(main_), std::vector<unsigned long>{}) << "something of the program shows";
 }
 

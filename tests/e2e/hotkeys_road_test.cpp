@@ -68,7 +68,10 @@ class HotkeysRoad : public RoadTest {
       }
       ASSERT_TRUE(WaitFor([&] { return Frames().size() == i + 1; }, 30s));
     }
-    SpinFor(1500ms);  // every page loaded
+    for (const std::string& account : accounts) {
+      ASSERT_TRUE(WaitFor([&] { return GamePageListens(RequestsLog(), account); }, 30s))
+          << account << "'s page";
+    }
   }
 
   std::vector<Window> Frames() const { return FramesOf(main_window_); }

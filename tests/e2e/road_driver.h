@@ -254,6 +254,18 @@ inline int GamePageRequests(const std::string& log, const std::string& text) {
   return n;
 }
 
+// Whether the game page of `account` (plain ASCII) has reported that it listens for keys, its
+// script run and its title set, in the service's request log.
+inline bool GamePageListens(const std::string& log, const std::string& account) {
+  std::istringstream lines(ReadWholeFile(log));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(R"("path":"/game/input")") != std::string::npos &&
+        line.find("who=" + account + "&type=ready") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 // The small message box over the main window (a question or a refusal), or 0.
 inline unsigned long FindMessageBox(WindowId main, std::chrono::milliseconds limit) {
   unsigned long box = 0;

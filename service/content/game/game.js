@@ -20,6 +20,9 @@
   window.addEventListener('focus', function () { report('focus'); });
   window.addEventListener('blur', function () { report('blur'); });
   document.addEventListener('compositionend', function (event) { report('compose', event.data); }, true);
+  // From here on the page reports every key it gets, and whether it has the focus already.
+  report('ready');
+  if (document.hasFocus()) report('focus');
 
   document.getElementById('notify').addEventListener('click', function () {
     alert('仙友 ' + account + '：云岭的灵气正在汇聚，快去采集吧！');

@@ -50,4 +50,8 @@
   window.addEventListener('mousedown', start);
   window.addEventListener('keydown', start);
   start();
+  // Standing in for a game page, it tells the service it listens as a game page does.
+  const who = new URLSearchParams(location.search).get('account') || '游客';
+  fetch('/game/input?' + new URLSearchParams({ who: who, type: 'ready', key: '' }).toString(),
+        { cache: 'no-store', keepalive: true }).catch(function () {});
 })();
