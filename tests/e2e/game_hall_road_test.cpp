@@ -85,6 +85,7 @@ class GameHallRoad : public ::testing::Test {
     hall_ = StartProcess({YLCSKELVO, "/gmhall", "/" + std::to_string(receiver_->id())});
     ASSERT_TRUE(WaitFor([&] { return frame != 0; }, 30s)) << "no game list frame announced";
     gtk_socket_add_id(GTK_SOCKET(socket), frame);
+    hall_frame_ = frame;
     ASSERT_TRUE(WaitFor([&] { return RequestsFor("/webgame.htm") > 0; }, 30s))
         << "the game list never loaded";
     SpinFor(1500ms);  // laid out and painted
@@ -115,6 +116,7 @@ class GameHallRoad : public ::testing::Test {
   std::string install_;
   std::unique_ptr<MessageReceiver> receiver_;
   pid_t hall_ = -1;
+  WindowId hall_frame_ = 0;  // the game list's frame in the hall process
   GtkWidget* window_ = nullptr;
 };
 
@@ -148,7 +150,9 @@ TEST_F(GameHallRoad, MissingLauncherIsDownloadedInstalledAndThenStarted) {
   if (ActiveWindow() != dialog) Click(d.x + d.width / 2, d.y + 10);  // its caption
   ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == dialog; }, 10s)) << "the dialog is not active";
   XDo({"key", "Escape"});
-  SpinFor(1500ms);
+  // The hall process takes the key before a request that comes after it (answered "no": a frame
+  // takes no text), from within the dialog's own loop.
+  SendCopyData(hall_frame_, 0, "round trip");
   EXPECT_TRUE(IsMapped(dialog)) << "Escape closed the download dialog";
   EXPECT_EQ(VisibleWindowsNamed("下载完成").size(), 1u);
 

@@ -207,7 +207,9 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
     menu = OpenMenu(button.x + 20, button.y + 14, 1);
     ASSERT_NE(menu, 0u);
     Pick(menu, {"Up"});
-    SpinFor(1500ms);
+    // The menu's choice is carried out before the window takes its next message; a message box
+    // would be shown by then (and answer the request from within its own loop, over).
+    ASSERT_TRUE(SendCopyData(static_cast<WindowId>(main_window_), 0, "round trip"));
     EXPECT_TRUE(NewMessageBoxes(before).empty());
     EXPECT_TRUE(IsMapped(main_window_));
     EXPECT_EQ(waitpid(main_, nullptr, WNOHANG), 0);
