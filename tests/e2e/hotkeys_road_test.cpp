@@ -75,6 +75,15 @@ class HotkeysRoad : public RoadTest {
   }
 
   std::vector<Window> Frames() const { return FramesOf(main_window_); }
+  // Returns once a key typed into the game has gone the whole way: the main window has handed it
+  // to the tab shown, the tab has taken it (and handed back what it hands back), and the main
+  // window has taken that. Each step is a copy-data request answered after what came before it.
+  void KeyRoundTrip() {
+    const auto frame = static_cast<WindowId>(ShownFrame());
+    RoundTrip(main_window_);
+    SendCopyData(frame, 0, "round trip");  // a frame takes no text: answered "no"
+    RoundTrip(main_window_);
+  }
   // The one frame that shows, or 0.
   Window ShownFrame() const { return ShownFrameOf(main_window_); }
   // Requests for game pages the service has seen whose line holds `text`.
@@ -110,7 +119,7 @@ TEST_F(HotkeysRoad, F5AsBossKeyHidesWithoutReloadAndCtrlTabCyclesThreeGameTabs) 
   EXPECT_NE(seen[0], seen[2]);
   EXPECT_EQ(seen[3], seen[0]);
   XDo({"key", "ctrl+shift+Tab"});
-  SpinFor(600ms);
+  KeyRoundTrip();
   EXPECT_EQ(ShownFrame(), seen[0]);
   EXPECT_EQ(Requests(""), loads) << "switching tabs loaded a page again";
 

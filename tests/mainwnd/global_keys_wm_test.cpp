@@ -150,10 +150,10 @@ class GlobalKeysOnDesktop : public MainWindowSession {
 TEST_F(GlobalKeysOnDesktop, BossKeyHidesAndRestoresInFrontOfTheFocusedApplication) {
   Hold(true);
   StartCopy();
-  SpinFor(500ms);
-  ASSERT_TRUE(IsMapped(owner_));
+  ASSERT_TRUE(WaitFor([&] { return IsMapped(owner_); }));
   XDo({"key", "F10"});
-  SpinFor(500ms);
+  // The listener's connection hears the key before the window takes a later request.
+  RoundTrip();
   EXPECT_TRUE(IsMapped(owner_)) << "the boss key acted before the first tab";
   Hold(false);
   ASSERT_TRUE(WaitFor([&] { return CountLogsWith("frame ") == 1; }));
@@ -196,8 +196,8 @@ TEST_F(GlobalKeysOnDesktop, SoundKeyMutesAndSwapsTheButtonPictureTwoQuickPresses
 
   XDo({"key", "ctrl+q"});
   EXPECT_TRUE(WaitFor([&] { return TabMute() == 1; }, 3s)) << "the tab was not muted";
-  SpinFor(500ms);
-  const std::string muted = button();
+  std::string muted;
+  WaitFor([&] { return (muted = button()) != sound_on; }, 3s);
   EXPECT_NE(muted, sound_on) << "the sound button kept its picture";
 
   // Both presses land between two ticks (a millisecond apart).
@@ -210,11 +210,14 @@ TEST_F(GlobalKeysOnDesktop, SoundKeyMutesAndSwapsTheButtonPictureTwoQuickPresses
 
   XDo({"key", "ctrl+q"});
   EXPECT_TRUE(WaitFor([&] { return TabMute() == 0; }, 3s)) << "the tab was not unmuted";
-  SpinFor(500ms);
+  WaitFor([&] { return button() == sound_on; }, 3s);
   EXPECT_EQ(button(), sound_on);
-  // Ctrl+Shift+Q is another key.
+  // Ctrl+Shift+Q is another key: once the window has taken it, the next tick tells the tab the
+  // flag as it stands.
   XDo({"key", "ctrl+shift+q"});
-  SpinFor(1000ms);
+  RoundTrip();
+  const std::size_t ticks = Logs().begin()->second.size();
+  ASSERT_TRUE(WaitFor([&] { return Logs().begin()->second.find("mute ", ticks) != std::string::npos; }, 3s));
   EXPECT_EQ(TabMute(), 0);
 }
 
@@ -244,7 +247,7 @@ TEST_F(GlobalKeysOnDesktop, WindowSwitchKeyCyclesThreeTabsOnlyWhileTheWindowShow
   EXPECT_EQ(seen[3], seen[0]) << "three presses come back to the first tab";
 
   XDo({"key", "ctrl+shift+Tab"});
-  SpinFor(600ms);
+  RoundTrip();
   EXPECT_EQ(ShownFrame(), seen[0]);
 
   // A game frame forwards the key while Ctrl is held; minimised or hidden, nothing changes.
@@ -263,7 +266,7 @@ TEST_F(GlobalKeysOnDesktop, WindowSwitchKeyCyclesThreeTabsOnlyWhileTheWindowShow
   forward_ctrl_tab();
   // A minimised window counts as shown: the boss key hides it, and once more restores it.
   XDo({"key", "F10"});
-  SpinFor(500ms);
+  RoundTrip();
   XDo({"key", "F10"});
   ASSERT_TRUE(WaitFor([&] { return IsMapped(owner_); }, 3s));
   EXPECT_TRUE(WaitFor([&] { return ShownFrame() == seen[1]; }, 3s)) << "switched while minimised";
@@ -319,7 +322,7 @@ TEST_F(GlobalKeysOnDesktop, KeysSavedInTheSettingsDialogReachThreeRunningCopies)
   EXPECT_TRUE(WaitFor([&] { return CountLogsWith("reload-hotkeys") == reloads + 3; }, 5s))
       << "not every tab was told to reload its keys";
   XDo({"key", "F10"});
-  SpinFor(800ms);
+  for (WindowId id : mains) RoundTrip(id);
   for (WindowId id : mains) EXPECT_TRUE(IsMapped(id)) << "the old boss key still works in " << id;
   XDo({"key", "F9"});
   for (WindowId id : mains) {

@@ -163,7 +163,8 @@ TEST_F(PortalKeys, TheStoredKeysAreBoundAndTheirActivationsActAsTheKeys) {
 
   // One source of key presses: the listener no longer hears the keys.
   XDo({"key", "ctrl+shift+k"});
-  SpinFor(800ms);
+  // A listener still listening would have heard the key before the window takes a later request.
+  RoundTrip();
   EXPECT_TRUE(IsMapped(owner_)) << "the key listener still acts while the portal serves the keys";
 
   Press("boss-key");
