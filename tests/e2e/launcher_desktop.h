@@ -185,7 +185,8 @@ class LauncherHome {
   void LogIn(const std::string& account, const std::function<void()>& on_login_page = {}) {
     const unsigned long page = LoginPage();
     ASSERT_NE(page, 0u) << "no login page";
-    SpinFor(2s);  // loaded and shaped, under load too
+    // Loaded, painted and its script run (a sanitizer build on a loaded machine takes its time).
+    WaitFor([&] { return IsShaped(page); }, 30s);
     if (on_login_page) on_login_page();
     TypeLogin(page, account);
     const bool loaded = WaitFor([&] { return GameLoads() > 0; }, 30s);

@@ -118,7 +118,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   main_ = launcher_->Start();
   const unsigned long page = launcher_->LoginPage();
   ASSERT_NE(page, 0u) << "no login page";
-  SpinFor(2s);  // loaded and shaped
+  ASSERT_TRUE(WaitFor([&] { return IsShaped(page); }, 30s)) << "the login page was never shaped";
   const unsigned long background = BackgroundOf(page);
   ASSERT_NE(background, 0u) << "no login background";
 
@@ -198,7 +198,7 @@ TEST_F(Stacking, MessageBoxStaysOverTheMainWindowItBlocks) {
   ASSERT_FALSE(HasFatalFailure());
   const auto main = static_cast<WindowId>(launcher_->main_window());
   ASSERT_TRUE(WaitFor([&] { return ShownFrameOf(main) != 0; }, 20s));
-  SpinFor(1500ms);
+  ASSERT_TRUE(WaitFor([&] { return GamePageListens(launcher_->path() + "/requests.log", "alice"); }, 30s));
 
   // "清除缓存" from the system menu ("系统", left of the window's corner buttons).
   const Geometry w = GeometryOf(main);
@@ -223,7 +223,7 @@ TEST_F(Stacking, MessageBoxStaysOverTheMainWindowItBlocks) {
       },
       20s))
       << "no message box";
-  SpinFor(500ms);
+  // Its type and owner are set before it is mapped.
   EXPECT_TRUE(TypedDialog(box)) << "the box is not typed a dialog";
   EXPECT_EQ(TransientFor(box), main) << "the box is not owned by the main window";
 
