@@ -115,6 +115,64 @@ constexpr std::array<KeypadKey, 11> kKeypadKeys{{
     {0xff9f, 0xffae, 46, 110},  // KP_Delete / KP_Decimal
 }};
 
+// The keys with a name of their own: the name the settings show, and XKB's name of the key's
+// symbol (the first level of a US layout; empty for a modifier, which is no shortcut's key).
+// Digits, letters, keypad digits and function keys are named by rule.
+struct NamedKey {
+  int code;
+  const char* name;
+  const char* keysym_name;
+};
+
+constexpr std::array<NamedKey, 39> kNamedKeys{{
+    {8, "Back", "BackSpace"},
+    {9, "Tab", "Tab"},
+    {13, "Enter", "Return"},
+    {16, "Shift", ""},
+    {17, "Ctrl", ""},
+    {18, "Alt", ""},
+    {19, "Pause Break", "Pause"},
+    {20, "Caps", "Caps_Lock"},
+    {27, "Esc", "Escape"},
+    {33, "Page Up", "Page_Up"},
+    {34, "Page Down", "Page_Down"},
+    {35, "End", "End"},
+    {36, "Home", "Home"},
+    {37, "Left", "Left"},
+    {38, "Up", "Up"},
+    {39, "Right", "Right"},
+    {40, "Down", "Down"},
+    {45, "Insert", "Insert"},
+    {46, "Del", "Delete"},
+    {91, "LWin", ""},
+    {92, "RWin", ""},
+    {106, "Num *", "KP_Multiply"},
+    {107, "Num +", "KP_Add"},
+    {109, "Num -", "KP_Subtract"},
+    {110, "Num Del", "KP_Decimal"},
+    {111, "Num /", "KP_Divide"},
+    {144, "Num Lock", "Num_Lock"},
+    {145, "Scroll Lock", "Scroll_Lock"},
+    {186, ";", "semicolon"},
+    {187, "+", "equal"},
+    {188, ",", "comma"},
+    {189, "-", "minus"},
+    {190, ".", "period"},
+    {191, "/", "slash"},
+    {192, "`", "grave"},
+    {219, "[", "bracketleft"},
+    {220, "\\", "backslash"},
+    {221, "]", "bracketright"},
+    {222, "'", "apostrophe"},
+}};
+
+const NamedKey* FindNamedKey(int vk) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.code == vk) return &key;
+  }
+  return nullptr;
+}
+
 constexpr std::uint32_t kKeysymF1 = 0xffbe;
 constexpr std::uint32_t kKeysymF24 = 0xffd5;
 constexpr int kCodeF1 = 112;
@@ -137,48 +195,7 @@ int VirtualKeyOfKeysym(std::uint32_t keysym, bool num_lock) {
 }
 
 std::string KeyName(int vk) {
-  switch (vk) {
-    case 8: return "Back";
-    case 9: return "Tab";
-    case 13: return "Enter";
-    case 16: return "Shift";
-    case 17: return "Ctrl";
-    case 18: return "Alt";
-    case 19: return "Pause Break";
-    case 20: return "Caps";
-    case 27: return "Esc";
-    case 33: return "Page Up";
-    case 34: return "Page Down";
-    case 35: return "End";
-    case 36: return "Home";
-    case 37: return "Left";
-    case 38: return "Up";
-    case 39: return "Right";
-    case 40: return "Down";
-    case 45: return "Insert";
-    case 46: return "Del";
-    case 91: return "LWin";
-    case 92: return "RWin";
-    case 106: return "Num *";
-    case 107: return "Num +";
-    case 109: return "Num -";
-    case 110: return "Num Del";
-    case 111: return "Num /";
-    case 144: return "Num Lock";
-    case 145: return "Scroll Lock";
-    case 186: return ";";
-    case 187: return "+";
-    case 188: return ",";
-    case 189: return "-";
-    case 190: return ".";
-    case 191: return "/";
-    case 192: return "`";
-    case 219: return "[";
-    case 220: return "\\";
-    case 221: return "]";
-    case 222: return "'";
-    default: break;
-  }
+  if (const NamedKey* key = FindNamedKey(vk)) return key->name;
   if ((vk >= 48 && vk <= 57) || (vk >= 65 && vk <= 90)) return std::string(1, static_cast<char>(vk));
   if (vk >= 96 && vk <= 105) return "Num " + std::string(1, static_cast<char>('0' + vk - 96));
   if (vk >= 112 && vk <= 123) return "F" + std::to_string(vk - 111);
@@ -198,43 +215,7 @@ namespace {
 
 // XKB's name of the key symbol a code stands for (the first level of a US layout).
 std::string KeysymName(int vk) {
-  switch (vk) {
-    case 8: return "BackSpace";
-    case 9: return "Tab";
-    case 13: return "Return";
-    case 19: return "Pause";
-    case 20: return "Caps_Lock";
-    case 27: return "Escape";
-    case 33: return "Page_Up";
-    case 34: return "Page_Down";
-    case 35: return "End";
-    case 36: return "Home";
-    case 37: return "Left";
-    case 38: return "Up";
-    case 39: return "Right";
-    case 40: return "Down";
-    case 45: return "Insert";
-    case 46: return "Delete";
-    case 106: return "KP_Multiply";
-    case 107: return "KP_Add";
-    case 109: return "KP_Subtract";
-    case 110: return "KP_Decimal";
-    case 111: return "KP_Divide";
-    case 144: return "Num_Lock";
-    case 145: return "Scroll_Lock";
-    case 186: return "semicolon";
-    case 187: return "equal";
-    case 188: return "comma";
-    case 189: return "minus";
-    case 190: return "period";
-    case 191: return "slash";
-    case 192: return "grave";
-    case 219: return "bracketleft";
-    case 220: return "backslash";
-    case 221: return "bracketright";
-    case 222: return "apostrophe";
-    default: break;
-  }
+  if (const NamedKey* key = FindNamedKey(vk)) return key->keysym_name;
   if (vk >= 48 && vk <= 57) return std::string(1, static_cast<char>(vk));
   if (vk >= 65 && vk <= 90) return std::string(1, static_cast<char>(vk - 'A' + 'a'));
   if (vk >= 96 && vk <= 105) return "KP_" + std::string(1, static_cast<char>('0' + vk - 96));
