@@ -6,7 +6,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
-#include <dirent.h>
 #include <gdk/gdkx.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,46 +22,13 @@
 #include "platform/message_transport.h"
 #include "platform/x11_properties.h"
 #include "process_driver.h"
+#include "process_table.h"
 #include "rules/app/program_messages.h"
 #include "temp_home.h"
 
 namespace ylcs::testing {
 
 inline constexpr const char* kRoadTitle = "kelvo - 云岭传说";
-
-struct ProcessInfo {
-  pid_t pid = 0;
-  pid_t parent = 0;
-  std::string cmdline;
-};
-
-// Live processes started under this test's HOME (zombies left out). /proc is read with readdir:
-// its entries come and go while it is read.
-inline std::vector<ProcessInfo> ProcessesOfThisHome() {
-  const std::string home = std::string("HOME=") + g_getenv("HOME") + '\0';
-  std::vector<ProcessInfo> found;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return found;
-  while (const dirent* entry = readdir(proc)) {
-    const std::string name = entry->d_name;
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos || stat.compare(close, 4, ") Z ") == 0) continue;
-    const std::string environment = '\0' + ReadWholeFile("/proc/" + name + "/environ");
-    if (environment.find('\0' + home) == std::string::npos) continue;
-    ProcessInfo info;
-    info.pid = std::stoi(name);
-    std::istringstream rest(stat.substr(close + 2));
-    char state = 0;
-    rest >> state >> info.parent;
-    info.cmdline = ReadWholeFile("/proc/" + name + "/cmdline");
-    std::replace(info.cmdline.begin(), info.cmdline.end(), '\0', ' ');
-    found.push_back(info);
-  }
-  closedir(proc);
-  return found;
-}
 
 inline std::vector<pid_t> ProcessesWith(const std::string& needle) {
   std::vector<pid_t> pids;

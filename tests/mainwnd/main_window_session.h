@@ -23,6 +23,7 @@
 #include "platform/x11_properties.h"
 #include "platform/x11_trap.h"
 #include "process_driver.h"
+#include "process_table.h"
 #include "rules/app/program_messages.h"
 #include "rules/mainwnd/tab_strip.h"
 #include "temp_home.h"
@@ -152,35 +153,19 @@ class MainWindowSession : public ::testing::Test {
         SendCopyData(window != 0 ? window : owner_, 0, "round trip " + std::to_string(++round_trips_)));
   }
 
-  // The processes named `name` started with this test's home in their environment (not those of
-  // other tests running beside this one).
+  // The live processes named `name` started with this test's home (not those of other tests
+  // running beside this one).
   static int ProcessesOfThisHome(const std::string& name) {
-    const std::string home = std::string("HOME=") + g_getenv("HOME");
-    int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string pid = entry.path().filename();
-      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-      if (testing::ReadWholeFile(entry.path() / "comm") != name + "\n") continue;
-      std::string environment = testing::ReadWholeFile(entry.path() / "environ");
-      std::replace(environment.begin(), environment.end(), '\0', '\n');
-      if (("\n" + environment).find("\n" + home + "\n") != std::string::npos) ++n;
-    }
-    return n;
+    const auto processes = testing::ProcessesOfThisHome();
+    return static_cast<int>(
+        std::count_if(processes.begin(), processes.end(), [&](const auto& p) { return p.name == name; }));
   }
 
-  // The processes the main window has started and not yet reaped (its login children).
+  // The live processes the main window has started (its login children).
   int LoginChildren() const {
-    int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string stat = testing::ReadWholeFile(entry.path() / "stat");
-      // pid (name) state ppid ...: the name may hold blanks, so read after its last parenthesis.
-      const auto close = stat.rfind(')');
-      if (close == std::string::npos) continue;
-      char state = 0;
-      int parent = 0;
-      if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == main_) ++n;
-    }
-    return n;
+    const auto processes = testing::LiveProcesses();
+    return static_cast<int>(
+        std::count_if(processes.begin(), processes.end(), [&](const auto& p) { return p.parent == main_; }));
   }
 
   // The window a stand-in child announced as its frame.

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
+#include "process_table.h"
 #include "rules/app/self_delete_script.h"
 
 namespace ylcs {
@@ -21,15 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadProcFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::uint64_t StartTimeOf(pid_t pid) {
-  return StartTimeFromProcStat(ReadProcFile("/proc/" + std::to_string(pid) + "/stat"));
+  return StartTimeFromProcStat(testing::ReadProcFile("/proc/" + std::to_string(pid) + "/stat"));
 }
 
 pid_t StartSleeper() {
@@ -94,17 +86,8 @@ class SelfDeleteScript : public ::testing::Test {
   // Gathers into `seen` the `sleep` the script runs now, if it runs one: each is a round of one of
   // its waits, begun after it found a process it waits for.
   void GatherRoundsOfWait(std::set<pid_t>& seen) const {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-      const std::string stat = ReadProcFile(entry.path() / "stat");
-      // "pid (name) state ppid ...": the name may hold blanks, the last parenthesis closes it.
-      const auto open = stat.find('(');
-      const auto close = stat.rfind(')');
-      if (open == std::string::npos || close == std::string::npos) continue;
-      int parent = 0;
-      if (stat.compare(open + 1, close - open - 1, "sleep") == 0 &&
-          sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1 && parent == shell_) {
-        seen.insert(std::stoi(stat));
-      }
+    for (const testing::ProcessInfo& p : testing::LiveProcesses()) {
+      if (p.parent == shell_ && p.name == "sleep") seen.insert(p.pid);
     }
   }
   // Waits until the script has begun `rounds` more rounds of waiting than `seen` holds.
