@@ -289,7 +289,7 @@ void CKestrun3Dlg::ShowAddAccountPrompt() {
   if (!add_account_) {
     add_account_ = std::make_unique<CAddAccDlg>(this, [this](bool new_tab) {
       // The answer comes from the prompt's button: carried out once its click has been handled.
-      later_.Post([this, new_tab] { OnAddAccount(new_tab); }, G_PRIORITY_DEFAULT);
+      RunSoon([this, new_tab] { OnAddAccount(new_tab); });
     });
     if (!add_account_->Create(this)) {
       add_account_.reset();
@@ -372,8 +372,8 @@ void CKestrun3Dlg::StartGlobalKeys() {
   GlobalShortcutsPortal::Handlers handlers;
   // Carried out from the main loop, once the portal's signal has been handled.
   handlers.activated = [this](const std::string& id) {
-    if (id == kBossShortcut) later_.Post([this] { RunKeyAction(kBossKeyAction); }, G_PRIORITY_DEFAULT);
-    if (id == kSoundShortcut) later_.Post([this] { RunKeyAction(kSoundKeyAction); }, G_PRIORITY_DEFAULT);
+    if (id == kBossShortcut) RunSoon([this] { RunKeyAction(kBossKeyAction); });
+    if (id == kSoundShortcut) RunSoon([this] { RunKeyAction(kSoundKeyAction); });
   };
   handlers.availability = [this](bool serving, const std::string& reason) {
     OnPortalAvailability(serving, reason);
@@ -462,10 +462,10 @@ void CKestrun3Dlg::AddTrayIcon() {
   TrayHandlers handlers;
   // Both come from the main loop, but from inside the icon's own delivery: what they start (the
   // menu's own loop, an exit that removes the icon) runs once that has returned.
-  handlers.activate = [this] { later_.Post([this] { HideOrRestore(); }, G_PRIORITY_DEFAULT); };
+  handlers.activate = [this] { RunSoon([this] { HideOrRestore(); }); };
   handlers.context_menu = [this](int x, int y) {
     tray_menu_point_ = Point{x, y};
-    later_.Post([this] { ShowTrayMenu(); }, G_PRIORITY_DEFAULT);
+    RunSoon([this] { ShowTrayMenu(); });
   };
   tray_ = std::make_unique<TrayIcon>(kMessageTitle, icon.get(), std::move(handlers));
 }

@@ -4,8 +4,10 @@
 // message between the program's windows, draws the tab strip in its caption band and relays
 // keys, mute state and hotkey changes to the frames.
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/global_key_listener.h"
 #include "platform/global_shortcuts_portal.h"
@@ -84,6 +86,9 @@ class CKestrun3Dlg : public CDlgEx {
   bool OnKey(const KeyPress& press);
   // Hands a key to the tab shown, or to the game list when it shows.
   void HandToShownTab(const FrameMessage& key);
+
+  // Runs `work` from the main loop, in order, once the call that asks for it has returned.
+  void RunSoon(std::function<void()> work) { later_.Post(std::move(work), G_PRIORITY_DEFAULT); }
 
   // Carries out what the tab decisions ask, in order (answers to questions come back here).
   void Apply(const TabEffects& effects);
@@ -179,8 +184,7 @@ class CKestrun3Dlg : public CDlgEx {
   GSourceId end_menu_settings_;
   int last_width_ = 0;
   bool notice_timer_started_ = false;
-  // Work of this window's own for the main loop, once the call that asks for it has returned;
-  // withdrawn first when the window goes.
+  // Work of this window's own for the main loop (RunSoon); withdrawn first when the window goes.
   MainLoopQueue later_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "desktop_driver.h"
 #include "process_driver.h"
+#include "round_trip.h"
 #include "rules/app/program_messages.h"
 #include "stand_in_service.h"
 #include "temp_home.h"
@@ -150,9 +151,9 @@ TEST_F(GameHallRoad, MissingLauncherIsDownloadedInstalledAndThenStarted) {
   if (ActiveWindow() != dialog) Click(d.x + d.width / 2, d.y + 10);  // its caption
   ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == dialog; }, 10s)) << "the dialog is not active";
   XDo({"key", "Escape"});
-  // The hall process takes the key before a request that comes after it (answered "no": a frame
-  // takes no text), from within the dialog's own loop.
-  SendCopyData(hall_frame_, 0, "round trip");
+  // The hall process takes the key before a request that comes after it, from within the
+  // dialog's own loop.
+  RoundTrip(hall_frame_);
   EXPECT_TRUE(IsMapped(dialog)) << "Escape closed the download dialog";
   EXPECT_EQ(VisibleWindowsNamed("下载完成").size(), 1u);
 

@@ -16,6 +16,7 @@
 #include "platform/message_transport.h"
 #include "private_bus.h"
 #include "road_driver.h"
+#include "round_trip.h"
 #include "rules/app/program_messages.h"
 
 namespace ylcs {
@@ -310,7 +311,7 @@ TEST_F(GameKeys, ABossKeyHideBeforeTheNoticeLeavesNothingOnScreen) {
       << "the notice was never fetched";
   // The notice is fetched and shown in one call of the main window: answered after it, a copy-data
   // request finds it over.
-  SendCopyData(static_cast<WindowId>(main), 0, "round trip");
+  RoundTrip(static_cast<WindowId>(main));
   EXPECT_EQ(VisibleWindowsOf(main_), std::vector<unsigned long>{}) << "something of the program shows";
 }
 

@@ -81,7 +81,7 @@ class HotkeysRoad : public RoadTest {
   void KeyRoundTrip() {
     const auto frame = static_cast<WindowId>(ShownFrame());
     RoundTrip(main_window_);
-    SendCopyData(frame, 0, "round trip");  // a frame takes no text: answered "no"
+    ylcs::testing::RoundTrip(frame);
     RoundTrip(main_window_);
   }
   // The one frame that shows, or 0.

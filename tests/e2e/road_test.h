@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "road_driver.h"
+#include "round_trip.h"
 #include "stand_in_service.h"
 
 namespace ylcs::testing {
@@ -58,18 +59,14 @@ class RoadTest : public ::testing::Test {
     }
     return count;
   }
-  // Returns once the main window has handled what reached it before: a copy-data request is
-  // answered after the messages that came before it. (Its caption stays pending for this test's
-  // process, which never brings a frame.)
-  void RoundTrip(WindowId main_window) {
-    ASSERT_TRUE(SendCopyData(main_window, 0, "round trip " + std::to_string(++round_trips_)));
-  }
+  // A round trip (round_trip.h) with the main window. Its caption stays pending for this test's
+  // process, which never brings a frame.
+  void RoundTrip(WindowId main_window) { ASSERT_TRUE(ylcs::testing::RoundTrip(main_window)); }
 
   TempHome home_;
   StandInService service_{ServiceOptions({})};
   pid_t main_ = -1;           // the launcher's first process
   WindowId main_window_ = 0;  // its main window, once found
-  int round_trips_ = 0;
 
  private:
   std::vector<std::string> ServiceOptions(std::vector<std::string> more) const {

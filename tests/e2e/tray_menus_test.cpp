@@ -13,6 +13,7 @@
 #include "launcher_desktop.h"
 #include "platform/handles.h"
 #include "road_driver.h"
+#include "round_trip.h"
 #include "service/service_options.h"
 
 namespace ylcs {
@@ -209,7 +210,7 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
     Pick(menu, {"Up"});
     // The menu's choice is carried out before the window takes its next message; a message box
     // would be shown by then (and answer the request from within its own loop, over).
-    ASSERT_TRUE(SendCopyData(static_cast<WindowId>(main_window_), 0, "round trip"));
+    ASSERT_TRUE(RoundTrip(static_cast<WindowId>(main_window_)));
     EXPECT_TRUE(NewMessageBoxes(before).empty());
     EXPECT_TRUE(IsMapped(main_window_));
     EXPECT_EQ(waitpid(main_, nullptr, WNOHANG), 0);

@@ -10,6 +10,7 @@
 
 #include "platform/file_ops.h"
 #include "process_driver.h"
+#include "round_trip.h"
 #include "rules/app/program_messages.h"
 #include "temp_home.h"
 
@@ -70,8 +71,7 @@ TEST_F(GameFrame, CloseRequestEndsTheFrame) {
   EXPECT_TRUE(PostWindowMessage(frame_id, WM_SET_MUTE, 1, 0));
   EXPECT_TRUE(PostWindowMessage(frame_id, WM_RELOAD_HOTKEYS, 0, 0));
   EXPECT_TRUE(PostWindowMessage(frame_id, 0x7777, 1, 2));
-  // A copy-data request is answered (the frame takes none: "no") once the posts before it are handled.
-  SendCopyData(frame_id, 0, "round trip");
+  testing::RoundTrip(frame_id);
   EXPECT_TRUE(IsWindow(frame_id));
   EXPECT_EQ(waitpid(frame, nullptr, WNOHANG), 0);
   EXPECT_TRUE(PostWindowMessage(frame_id, WM_SYSCOMMAND, SC_CLOSE, 0));

@@ -24,6 +24,7 @@
 #include "platform/x11_trap.h"
 #include "process_driver.h"
 #include "process_table.h"
+#include "round_trip.h"
 #include "rules/app/program_messages.h"
 #include "rules/mainwnd/tab_strip.h"
 #include "temp_home.h"
@@ -144,14 +145,10 @@ class MainWindowSession : public ::testing::Test {
     RoundTrip();
   }
 
-  // Returns once the main window has handled what reached it before: a copy-data request is
-  // answered after the messages that came before it. A message box of the window must be gone
-  // first (while one is open, the window answers from within its loop). The caption stays pending
-  // for this test's process, which never brings a frame.
-  void RoundTrip(WindowId window = 0) {
-    ASSERT_TRUE(
-        SendCopyData(window != 0 ? window : owner_, 0, "round trip " + std::to_string(++round_trips_)));
-  }
+  // A round trip (round_trip.h) with the main window, or with another. A message box of the window
+  // must be gone first. The caption stays pending for this test's process, which never brings a
+  // frame.
+  void RoundTrip(WindowId window = 0) { ASSERT_TRUE(testing::RoundTrip(window != 0 ? window : owner_)); }
 
   // The live processes named `name` started with this test's home (not those of other tests
   // running beside this one).
@@ -240,7 +237,6 @@ class MainWindowSession : public ::testing::Test {
   std::string tabs_dir_;
   pid_t main_ = -1;
   WindowId owner_ = 0;
-  int round_trips_ = 0;
 };
 
 }  // namespace ylcs
