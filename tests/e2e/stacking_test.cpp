@@ -10,6 +10,8 @@
 
 #include "launcher_desktop.h"
 #include "road_driver.h"
+#include "round_trip.h"
+#include "window_manager_round_trip.h"
 
 namespace ylcs {
 namespace {
@@ -137,7 +139,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   // A click on the artwork (the moon's hill, left of the page).
   Geometry b = GeometryOf(background);
   Click(b.x + 150, b.y + 380);
-  SpinFor(1s);
+  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
   SaveScreenshot("login-after-artwork-click");
   EXPECT_TRUE(StaysAbove(page, background, "a click on the artwork"));
 
@@ -145,7 +147,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   XDo({"mousemove", std::to_string(b.x + 150), std::to_string(b.y + 380), "mousedown", "1"});
   XDo({"mousemove", std::to_string(b.x + 190), std::to_string(b.y + 410)});
   XDo({"mousemove", std::to_string(b.x + 230), std::to_string(b.y + 440), "mouseup", "1"});
-  SpinFor(1s);
+  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";  // the drag is over
   b = GeometryOf(background);
   EXPECT_TRUE(WaitFor(
       [&] {
@@ -166,7 +168,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   ASSERT_NE(entry, 0u) << "no taskbar entry";
   XDo({"windowactivate", std::to_string(entry)});
   EXPECT_TRUE(WaitFor([&] { return Shown(background) && Shown(page); }, 5s)) << "the login was not restored";
-  SpinFor(1s);
+  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
   EXPECT_TRUE(StaysAbove(page, background, "a restore from the taskbar"));
   EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == page_focused; }, 5s))
       << "the login page does not have the keyboard after a restore from the taskbar";
@@ -179,7 +181,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
     XDo({"windowactivate", std::to_string(background)});
     EXPECT_TRUE(WaitFor([&] { return Shown(background) && Shown(page); }, 5s))
         << "the login was not restored";
-    SpinFor(1s);
+    ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
     EXPECT_TRUE(StaysAbove(page, background, "a minimise and restore"));
     EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == page_focused; }, 5s))
         << "the login page does not have the keyboard after a restore";
@@ -210,7 +212,7 @@ TEST_F(Stacking, MessageBoxStaysOverTheMainWindowItBlocks) {
     menu = NewPopUp(menus, 5s);
   }
   ASSERT_NE(menu, 0u) << "no system menu";
-  SpinFor(300ms);
+  ASSERT_TRUE(WaitForMenuDrawn(menu)) << "the menu was not drawn";
   XDo({"key", "Down", "Down", "Down", "Return"});
   unsigned long box = 0;
   ASSERT_TRUE(WaitFor(
@@ -229,14 +231,15 @@ TEST_F(Stacking, MessageBoxStaysOverTheMainWindowItBlocks) {
 
   // A click on the game, away from the box.
   Click(w.x + 150, w.y + w.height - 150);
-  SpinFor(1s);
+  ASSERT_TRUE(RoundTrip(main)) << "the main window does not answer";
+  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
   EXPECT_TRUE(StaysAbove(box, main, "a click on the game"));
   EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == std::to_string(box) + "\n"; }, 5s))
       << "the box does not have the keyboard";
   // Return goes to the box, which leaves it open (as every message box does): the player answers
   // with its button.
   XDo({"key", "Return"});
-  SpinFor(500ms);
+  ASSERT_TRUE(RoundTrip(main)) << "the main window does not answer";  // it has had the key
   EXPECT_TRUE(IsMapped(box));
   const Geometry g = GeometryOf(box);
   EXPECT_TRUE(ClickUntilGone(box, g.x + g.width / 2, g.y + g.height - 40)) << "the box did not answer";

@@ -16,6 +16,7 @@
 #include "launcher_desktop.h"
 #include "platform/handles.h"
 #include "private_bus.h"
+#include "round_trip.h"
 
 namespace ylcs {
 namespace {
@@ -238,7 +239,9 @@ class StatusNotifier : public ::testing::Test {
     const std::string error = CallItem(item, "ContextMenu", g_variant_new("(ii)", x, y));
     EXPECT_EQ(error, "") << "ContextMenu";
     const Window menu = NewPopUp(before, 15s);
-    SpinFor(300ms);  // drawn
+    if (menu != 0) {
+      EXPECT_TRUE(WaitForMenuDrawn(menu)) << "the menu was not drawn";
+    }
     return menu;
   }
 
@@ -294,7 +297,8 @@ TEST_F(StatusNotifier, ItemFromTheFirstFrameAnswersAsThePanelAsksAndGoesAtTheEnd
   const std::set<Window> popups = PopUps();
   EXPECT_EQ(CallItem(item, "SecondaryActivate", g_variant_new("(ii)", 100, 100)), "");
   EXPECT_EQ(CallItem(item, "Scroll", g_variant_new("(is)", 120, "vertical")), "");
-  SpinFor(2s);
+  ASSERT_TRUE(RoundTripAfterDeferredCalls(static_cast<WindowId>(main_window)))
+      << "the main window does not answer";
   EXPECT_TRUE(IsMapped(main_window));
   EXPECT_EQ(PopUps(), popups) << "a pop-up came";
 
@@ -323,7 +327,11 @@ TEST_F(StatusNotifier, ItemFromTheFirstFrameAnswersAsThePanelAsksAndGoesAtTheEnd
 
   // A watcher that restarts (the panel came back) has the item again.
   watcher_->Stop();
-  SpinFor(2s);
+  ASSERT_TRUE(WaitFor([&] { return !HasOwner(kWatcherName); }, 10s)) << "the watcher's name stayed";
+  // The bus hands the item its news in order: by the time it answers a call, it knows the
+  // watcher went. An item that has already let its name go answers through the bus, unknown.
+  Call(bus_.get(), item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+       g_variant_new("(ss)", kItemInterface, "Title"));
   watcher_->Forget();
   ASSERT_TRUE(watcher_->Start());
   ASSERT_TRUE(WaitFor([&] { return !watcher_->registered().empty(); }, 30s)) << "no item after the restart";

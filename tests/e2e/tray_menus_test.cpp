@@ -56,7 +56,9 @@ class TrayMenus : public ::testing::Test {
       Click(x, y, button);
       menu = NewPopUp(before, 5s);
     }
-    SpinFor(300ms);  // drawn
+    if (menu != 0) {
+      EXPECT_TRUE(WaitForMenuDrawn(menu)) << "the menu was not drawn";
+    }
     return menu;
   }
 

@@ -19,4 +19,9 @@ inline bool RoundTrip(WindowId window) {
   return SendCopyData(window, 0, "round trip " + std::to_string(++sent));
 }
 
+// The same, then once more: work the window left for its idle time (a click on its tray icon, a
+// call of its tray item, is carried out so, after the call has returned) runs as soon as its loop
+// has nothing more urgent, which is between the two, where nothing of ours is on its way to it.
+inline bool RoundTripAfterDeferredCalls(WindowId window) { return RoundTrip(window) && RoundTrip(window); }
+
 }  // namespace ylcs::testing

@@ -1,0 +1,52 @@
+#pragma once
+// A round trip with the window manager. It is asked for the frame of a window of ours that is
+// never shown (_NET_REQUEST_FRAME_EXTENTS), which it answers by setting _NET_FRAME_EXTENTS on it,
+// and for the forms in which its selection of the screen (WM_S0) can be had, which it answers by
+// writing them on the same window. openbox answers only the first, KWin only the second, mutter
+// both; the first answer counts. A window manager handles its events in order, so once it has
+// answered it has also taken every request that reached the X server before ours: the raises,
+// focus changes and map requests a click or a key started in the program (after a round trip with
+// the program, which makes sure it has sent them). Before a check that the window manager did not
+// do something, it stands where a pause would.
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+
+#include "desktop_driver.h"
+#include "platform/x11_properties.h"
+
+namespace ylcs::testing {
+
+// True once the window manager has answered; false when it did not within the limit (none runs,
+// or it does not answer this request).
+inline bool WindowManagerRoundTrip(std::chrono::milliseconds limit = 10s) {
+  GdkDisplay* gdk = gdk_display_get_default();
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+  const Window root = DefaultRootWindow(display);
+  const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XConvertSelection(display, XInternAtom(display, "WM_S0", False), XInternAtom(display, "TARGETS", False),
+                    XInternAtom(display, "YLCS_WM_ROUND_TRIP", False), probe, CurrentTime);
+  XFlush(display);
+  const bool answered = WaitFor(
+      [&] {
+        gdk_x11_display_error_trap_push(gdk);
+        const bool set = HasXProperty(display, probe, "_NET_FRAME_EXTENTS") ||
+                         HasXProperty(display, probe, "YLCS_WM_ROUND_TRIP");
+        gdk_x11_display_error_trap_pop_ignored(gdk);
+        return set;
+      },
+      limit);
+  XDestroyWindow(display, probe);
+  XFlush(display);
+  return answered;
+}
+
+}  // namespace ylcs::testing
