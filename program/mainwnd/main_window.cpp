@@ -395,6 +395,7 @@ void CKestrun3Dlg::BindPortalKeys() {
 }
 
 void CKestrun3Dlg::OnPortalAvailability(bool serving, const std::string& reason) {
+  TraceStep(serving ? "global keys from the portal" : "global keys from X11");
   if (serving) {
     // One source of key presses: the desktop's.
     if (key_listener_) key_listener_->Stop();

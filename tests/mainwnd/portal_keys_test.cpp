@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "main_window_session.h"
+#include "pop_up_menus.h"
 
 namespace ylcs {
 namespace {
@@ -34,6 +35,8 @@ class PortalKeys : public MainWindowSession {
     g_setenv("XDG_CURRENT_DESKTOP", "ylcstest", TRUE);
     g_setenv("XDG_SESSION_TYPE", "wayland", TRUE);
     g_setenv("XDG_RUNTIME_DIR", home_.path().c_str(), TRUE);
+    // The program says on its error output each time it learns where the keys come from.
+    g_setenv("YLCS_TRACE", "1", TRUE);
   }
 
   void TearDown() override {
@@ -128,13 +131,15 @@ class PortalKeys : public MainWindowSession {
     const std::string line = "activate " + id + "\n";
     ASSERT_EQ(write(backend_input_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
   }
-  int FallbackNotes() const {
+  int Occurrences(const std::string& words) const {
     const std::string text = testing::ReadWholeFile(ErrorLog());
     int n = 0;
-    for (auto at = text.find(kFallbackWords); at != std::string::npos; at = text.find(kFallbackWords, at + 1))
-      ++n;
+    for (auto at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++n;
     return n;
   }
+  int FallbackNotes() const { return Occurrences(kFallbackWords); }
+  // How often the program learnt that the keys come from X11 alone.
+  int FallsBack() const { return Occurrences("global keys from X11"); }
   std::optional<int> TabMute() const {
     const auto logs = Logs();
     if (logs.empty()) return std::nullopt;
@@ -201,15 +206,17 @@ TEST_F(PortalKeys, TheSettingsDialogGetsTheKeysBackWhileItIsOpen) {
   // The system menu under its button; "设置..." is its fifth item.
   ASSERT_TRUE(WaitFor(
       [&] {
+        const std::set<Window> before = PopUps();
         Click(g.x + g.width - 185 + 22, g.y + 14);
-        SpinFor(700ms);
+        const Window menu = NewPopUp(before, 3s);
+        if (menu == 0 || !WaitForMenuDrawn(menu)) return false;
         XDo({"key", "Down", "Down", "Down", "Down", "Down", "Return"});
         return WaitFor([] { return !VisibleWindowsNamed("设置").empty(); }, 3s);
       },
       20s))
       << "no settings dialog";
   EXPECT_TRUE(WaitFor([&] { return BackendLines("close").size() == 1; }, 5s)) << "the session stayed open";
-  SpinFor(500ms);
+  ASSERT_TRUE(RoundTripAfterDeferredCalls(owner_)) << "the main window does not answer";
   EXPECT_EQ(BackendLines("bind").size(), 1u);
 
   // "取消", at its place in the dialog's template (dialog units of 206 by 233).
@@ -236,7 +243,7 @@ TEST_P(PortalKeysWithout, TheListenerTakesOverAndTheLauncherSaysWhyOnce) {
   EXPECT_TRUE(WaitFor([&] { return IsMapped(owner_); }, 3s)) << "F10 did not restore the window";
   // Asked again with new keys, it says nothing more.
   ASSERT_TRUE(PostWindowMessage(owner_, WM_HOTKEYS_CHANGED, 0, 0));
-  SpinFor(1500ms);
+  EXPECT_TRUE(WaitFor([&] { return FallsBack() == 2; }, 10s)) << "the portal was not asked again";
   EXPECT_EQ(FallbackNotes(), 1);
   XDo({"key", "F10"});
   EXPECT_TRUE(WaitFor([&] { return !IsMapped(owner_); }, 3s)) << "F10 no longer hides the window";
