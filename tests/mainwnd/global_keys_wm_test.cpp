@@ -176,7 +176,7 @@ TEST_F(GlobalKeysOnDesktop, BossKeyHidesAndRestoresInFrontOfTheFocusedApplicatio
   // Held for two seconds: the keyboard's repeat delay, then a repeat every 40 ms or so.
   MapCounter counter(owner_);
   XDo({"keydown", "F10", "sleep", "2", "keyup", "F10"});
-  SpinFor(300ms);
+  ASSERT_TRUE(RoundTripAfterDeferredCalls(owner_));  // the window has taken the release
   const int toggles = counter.Toggles();
   EXPECT_GE(toggles, 6) << "a held key toggles on every repeat";
   EXPECT_EQ(IsMapped(owner_), toggles % 2 == 0) << toggles << " toggles";
@@ -189,9 +189,12 @@ TEST_F(GlobalKeysOnDesktop, BossKeyHidesAndRestoresInFrontOfTheFocusedApplicatio
 TEST_F(GlobalKeysOnDesktop, SoundKeyMutesAndSwapsTheButtonPictureTwoQuickPressesChangeNothing) {
   StartWithOneTab();
   ASSERT_TRUE(WaitFor([&] { return TabMute() == 0; }));
-  SpinFor(500ms);
   const Geometry g = GeometryOf(owner_);
   auto button = [&] { return ScreenPart(g.x + g.width - 141, g.y, 27, 27); };
+  // Drawn: the button's middle has the colour of the picture's first look, the look at rest.
+  ASSERT_TRUE(WaitFor([&] {
+    return ScreenPixel(g.x + g.width - 141 + 13, g.y + 13) == SkinPixel(149, 13, 13);
+  })) << "the sound button was never drawn";
   const std::string sound_on = button();
 
   XDo({"key", "ctrl+q"});
@@ -203,7 +206,10 @@ TEST_F(GlobalKeysOnDesktop, SoundKeyMutesAndSwapsTheButtonPictureTwoQuickPresses
   // Both presses land between two ticks (a millisecond apart).
   const std::size_t lines = Logs().begin()->second.size();
   XDo({"key", "--delay", "1", "ctrl+q", "ctrl+q"});
-  SpinFor(1200ms);
+  // Once the window has taken both, the next tick tells the tab the flag as it stands.
+  ASSERT_TRUE(RoundTripAfterDeferredCalls(owner_));
+  const std::size_t taken = Logs().begin()->second.size();
+  ASSERT_TRUE(WaitFor([&] { return Logs().begin()->second.find("mute ", taken) != std::string::npos; }, 3s));
   const std::string since = Logs().begin()->second.substr(lines);
   EXPECT_EQ(since.find("mute 0"), std::string::npos) << since;
   EXPECT_EQ(button(), muted);
