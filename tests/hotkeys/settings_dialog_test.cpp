@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "desktop_driver.h"
+#include "ping_round_trip.h"
 #include "platform/main_windows.h"
 #include "platform/x11_properties.h"
 #include "private_desktop.h"
@@ -37,7 +38,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::GeometryOf;
 using testing::ReadWholeFile;
-using testing::SpinFor;
 using testing::WaitFor;
 using testing::XDo;
 
@@ -95,6 +95,14 @@ class Child {
         },
         limit);
     return found;
+  }
+  // Whether a line with the prefix has been written by now (what the pipe holds is read).
+  bool Wrote(const std::string& prefix) {
+    pollfd p{out_, POLLIN, 0};
+    char chunk[512];
+    for (ssize_t n = 0; poll(&p, 1, 0) > 0 && (n = read(out_, chunk, sizeof chunk)) > 0;)
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    return buffer_.starts_with(prefix) || buffer_.find("\n" + prefix) != std::string::npos;
   }
 
  private:
@@ -168,6 +176,7 @@ class SettingsDialogTest : public ::testing::Test {
   struct Dialog {
     std::unique_ptr<Child> process;
     int x = 0, y = 0, w = 0, h = 0;
+    unsigned long window = 0;
     // A point of the dialog given in its template's dialog units (206 x 233).
     std::string At(double du_x, double du_y) const {
       return std::to_string(x + static_cast<int>(du_x * w / 206)) + " " +
@@ -182,6 +191,9 @@ class SettingsDialogTest : public ::testing::Test {
     if (!ready) return dialog;
     const std::vector<int> r = Numbers(*ready);
     dialog.x = r[0], dialog.y = r[1], dialog.w = r[2], dialog.h = r[3];
+    const std::vector<unsigned long> shown = testing::VisibleWindowsNamed("设置");
+    EXPECT_EQ(shown.size(), 1u) << "not one settings dialog";
+    if (!shown.empty()) dialog.window = shown[0];
     return dialog;
   }
   // Clicks into an edit (0 boss, 1 switch, 2 sound) and presses the keys there.
@@ -214,9 +226,10 @@ TEST_F(SettingsDialogTest, KeysPressedInTheEditsAreSavedAndEnterOrEscapeDoNotClo
   PressIn(dialog, 0, {"ctrl+shift+k", "Return", "Escape"});
   PressIn(dialog, 1, {"shift+Tab"});
   PressIn(dialog, 2, {"alt+x"});  // Alt is taken, X with Alt alone is not: unfinished
-  SpinFor(300ms);
+  // The dialog has taken the keys (had one of them closed it, it would have said its result).
+  EXPECT_TRUE(testing::PingRoundTrip(dialog.window)) << "the dialog is gone";
   Shoot("settings-typed");
-  EXPECT_FALSE(dialog.process->WaitLine("RESULT", 300ms)) << "Enter or Escape closed the dialog";
+  EXPECT_FALSE(dialog.process->Wrote("RESULT")) << "Enter or Escape closed the dialog";
 
   ClickOk(dialog);
   const auto result = dialog.process->WaitLine("RESULT", 10s);
@@ -240,14 +253,15 @@ TEST_F(SettingsDialogTest, ClearingTwoShortcutsIsRefusedWithTheMessage) {
   ASSERT_TRUE(
       WaitFor([&] { return !(boxes = testing::VisibleWindowsNamed("kelvo - 云岭传说")).empty(); }, 10s))
       << "no message box";
-  SpinFor(500ms);
+  EXPECT_TRUE(testing::PingRoundTrip(boxes[0])) << "the box is gone";
   Shoot("settings-conflict");
   EXPECT_FALSE(std::filesystem::exists(IniFile())) << "a conflict wrote the settings";
   // Its one button answers; the dialog stays open, and Ctrl+Alt+X is taken after all.
   const testing::Geometry box = GeometryOf(boxes[0]);
   ASSERT_TRUE(
       testing::ClickUntilGone(boxes[0], box.x + (box.width - 57) / 2 + 28, box.y + box.height - 53 + 11));
-  EXPECT_FALSE(dialog.process->WaitLine("RESULT", 300ms));
+  EXPECT_TRUE(testing::PingRoundTrip(dialog.window)) << "the dialog went with the box";
+  EXPECT_FALSE(dialog.process->Wrote("RESULT"));
 
   PressIn(dialog, 2, {"ctrl+alt+x"});
   ClickOk(dialog);
