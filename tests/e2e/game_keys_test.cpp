@@ -18,6 +18,7 @@
 #include "road_driver.h"
 #include "round_trip.h"
 #include "rules/app/program_messages.h"
+#include "window_manager_round_trip.h"
 
 namespace ylcs {
 namespace {
@@ -97,6 +98,19 @@ class PinyinInputMethod {
   std::string Current() const {
     return Call("org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "CurrentInputMethod",
                 nullptr);
+  }
+  // The state of the input field that has the keyboard: 0 when none has (or fcitx5 does not
+  // answer), 1 while the input method is off in it, 2 while it is on.
+  int State() const {
+    if (!bus_) return 0;
+    GVariant* answer = g_dbus_connection_call_sync(
+        bus_.get(), "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State", nullptr,
+        G_VARIANT_TYPE("(i)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (answer == nullptr) return 0;
+    gint32 state = 0;
+    g_variant_get(answer, "(i)", &state);
+    g_variant_unref(answer);
+    return state;
   }
 
  private:
@@ -247,8 +261,11 @@ TEST_F(GameKeys, AnInputMethodTurnsPinyinIntoChineseInTheTab) {
 
   // The chat line in the game's bottom-left corner, clicked.
   const Geometry frame = GeometryOf(ShownFrameOf(main));
+  ASSERT_EQ(input_method.State(), 0) << "an input field had the keyboard before the click";
   Click(frame.x + 16 + 120, frame.y + frame.height - 16 - 14);
-  SpinFor(500ms);
+  // The game's canvas takes no text: the input method gets an input field with the chat line.
+  ASSERT_TRUE(WaitFor([&] { return input_method.State() != 0; }, 5s))
+      << "the chat line did not take the keyboard";
   const std::size_t from = Inputs().size();
   XDo({"key", "ctrl+space"});
   EXPECT_TRUE(WaitFor([&] { return input_method.Current() == "pinyin"; }, 5s))
@@ -289,7 +306,9 @@ TEST_F(GameKeys, TheNoticeShowsAboveTheGameAndLeavesItTheKeys) {
       },
       20s))
       << "no notice";
-  SpinFor(500ms);  // the window manager has placed and, had it been asked to, activated it
+  // The window manager has placed it and, had it been asked to, activated it.
+  ASSERT_TRUE(RoundTrip(static_cast<WindowId>(main)));
+  ASSERT_TRUE(WindowManagerRoundTrip());
   ExpectKeysReach("alice");
   EXPECT_TRUE(IsMapped(notice));
 }
