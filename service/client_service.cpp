@@ -213,6 +213,8 @@ struct ClientService::Impl {
     }
     // The game page reports the keys and focus changes it receives: the request log is the record.
     server.Get("/game/input", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    // So does the game list once it has loaded whole (laid out, its pictures in).
+    server.Get("/webgame/loaded", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server.Get(kReleaseConfigPath, [this](const httplib::Request& req, httplib::Response& res) {
       if (const auto staged = content.Find(req.path)) return ServeItem(res, *staged, req.path);
       const std::string address =

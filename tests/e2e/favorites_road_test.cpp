@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop_driver.h"
+#include "ping_round_trip.h"
 #include "process_driver.h"
 #include "road_driver.h"
 #include "road_test.h"
@@ -90,7 +91,7 @@ TEST_F(FavoritesRoad, CtrlDInAGameTabSavesThePageUnderItsTitle) {
       20s);
   if (!opened) SaveScreenshot("favorites-road-no-dialog");
   ASSERT_TRUE(opened) << "Ctrl+D opened no 添加收藏";
-  SpinFor(500ms);
+  EXPECT_TRUE(PingRoundTrip(dialog)) << "the dialog does not answer";
   SaveScreenshot("favorites-road-dialog");
 
   // "收藏" with the name the dialog offers: the page's title.

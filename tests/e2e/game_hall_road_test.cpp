@@ -87,9 +87,8 @@ class GameHallRoad : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return frame != 0; }, 30s)) << "no game list frame announced";
     gtk_socket_add_id(GTK_SOCKET(socket), frame);
     hall_frame_ = frame;
-    ASSERT_TRUE(WaitFor([&] { return RequestsFor("/webgame.htm") > 0; }, 30s))
+    ASSERT_TRUE(WaitFor([&] { return RequestsFor("/webgame/loaded") > 0; }, 30s))
         << "the game list never loaded";
-    SpinFor(1500ms);  // laid out and painted
   }
 
   // Enters the first game of the list as a player with the keyboard does: a click into the page
