@@ -10,6 +10,7 @@
 #include <string>
 
 #include "launcher_desktop.h"
+#include "round_trip.h"
 // After the tests' headers: Xlib's macros (None) clash with GoogleTest's names.
 #include <X11/Xlib.h>
 
@@ -180,8 +181,7 @@ TEST_F(SwayRoad, BossKeyCommandHidesAndRestoresWhileANativeWindowHasTheFocus) {
   const pid_t launcher = home_.Start();
   const unsigned long page = LoginPage();
   ASSERT_NE(page, 0u) << "no login page";
-  SpinFor(2s);
-  TypeLogin(page, "alice");
+  TypeLogin(page, "alice");  // once the page is loaded and painted
   const bool loaded = WaitFor([&] { return home_.GameLoads() > 0; }, 30s);
   if (!loaded) SaveScreenshot("sway-road-login");
   ASSERT_TRUE(loaded) << "the game did not load";
@@ -198,7 +198,7 @@ TEST_F(SwayRoad, BossKeyCommandHidesAndRestoresWhileANativeWindowHasTheFocus) {
       },
       20s))
       << "no notice";
-  SpinFor(1500ms);
+  ASSERT_TRUE(RoundTripAfterDeferredCalls(main)) << "the main window does not answer";
 
   foot_ = StartProcess({"/usr/bin/foot"});
   ASSERT_TRUE(WaitFor(
@@ -221,8 +221,8 @@ TEST_F(SwayRoad, BossKeyCommandHidesAndRestoresWhileANativeWindowHasTheFocus) {
   ASSERT_TRUE(WaitFor(
       [&] {
         FocusFoot();
-        SpinFor(1s);
-        return SwayFocuses("foot");
+        // Whatever the launcher asks of the compositor on its own, it has asked by now.
+        return RoundTripAfterDeferredCalls(main) && SwayFocuses("foot");
       },
       20s))
       << "foot does not keep the focus";
@@ -230,7 +230,7 @@ TEST_F(SwayRoad, BossKeyCommandHidesAndRestoresWhileANativeWindowHasTheFocus) {
   for (int i = 0; i < 2; ++i) {
     const pid_t wtype = StartProcess({"/usr/bin/wtype", "-k", "F10"});
     EXPECT_TRUE(EndsWithin(wtype, 5s));
-    SpinFor(1500ms);
+    EXPECT_TRUE(RoundTripAfterDeferredCalls(main)) << "the main window does not answer";
   }
   EXPECT_TRUE(IsMapped(main)) << "F10 in foot hid the launcher";
   EXPECT_EQ(watch.Changes(), 0) << "a window was mapped or unmapped on F10 in foot";
