@@ -15,6 +15,7 @@
 #include "launcher_desktop.h"
 #include "platform/handles.h"
 #include "road_driver.h"
+#include "window_manager_round_trip.h"
 
 namespace ylcs {
 namespace {
@@ -122,6 +123,14 @@ class MapCounter {
   int unmaps_ = 0;
 };
 
+// Whether Xwayland holds the left Shift key down, as its key state says.
+bool ShiftHeld() {
+  char keys[32] = {};
+  XQueryKeymap(XDisplay(), keys);
+  const KeyCode shift = XKeysymToKeycode(XDisplay(), kShift);
+  return shift != 0 && (keys[shift / 8] & (1 << (shift % 8))) != 0;
+}
+
 unsigned long ActiveWindow() {
   return ReadWindowProperty(DefaultRootWindow(XDisplay()), "_NET_ACTIVE_WINDOW", XA_WINDOW).value;
 }
@@ -140,14 +149,22 @@ TEST(BossKeyOnWayland, OneF10HidesTheMainWindowOnceWithoutFlashing) {
   const unsigned long main = launcher.main_window();
   ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == main; }, 10s))
       << "the main window did not get the keyboard";
-  SpinFor(1s);
+  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
 
   RemoteKeyboard keyboard;
   ASSERT_TRUE(keyboard.started()) << "no remote-desktop session: " << keyboard.error();
   // The session's keyboard comes into being with its first key, which is lost while Xwayland
-  // takes the new keyboard's key map: a Shift goes first.
-  ASSERT_TRUE(keyboard.Key(kShift, true) && keyboard.Key(kShift, false)) << keyboard.error();
-  SpinFor(1s);
+  // takes the new keyboard's key map: Shift goes first, until Xwayland shows it held.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (!keyboard.Key(kShift, true)) return false;
+        const bool held = WaitFor([] { return ShiftHeld(); }, 1s);
+        keyboard.Key(kShift, false);
+        return held;
+      },
+      20s))
+      << "the session's keyboard never reached Xwayland: " << keyboard.error();
+  ASSERT_TRUE(WaitFor([] { return !ShiftHeld(); }, 5s)) << "Shift stayed held";
   MapCounter counter(main);
   ASSERT_TRUE(keyboard.Key(kF10, true)) << keyboard.error();
   ASSERT_TRUE(keyboard.Key(kF10, false)) << keyboard.error();
