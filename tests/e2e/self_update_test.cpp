@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "minisign_tool.h"
+#include "ping_round_trip.h"
 #include "platform/file_ops.h"
 #include "platform/registry_store.h"
 #include "process_driver.h"
@@ -194,7 +195,14 @@ TEST_F(SelfUpdateTest, ShortcutStartDownloadsChecksSwapsAndStartsTheNewProgram) 
   Serve({"--release-rate", "3000000"});
   Start("/YlcsKelvoD");
   ASSERT_TRUE(WaitUntil([] { return !VisibleWindows(kDialogTitle).empty(); }));
-  std::this_thread::sleep_for(800ms);
+  // Part of the release in, the dialog has shown it (its bar drawn as the bytes came).
+  ASSERT_TRUE(WaitUntil([&] {
+    std::error_code error;
+    return fs::file_size(downloaded_, error) > release_bytes_.size() / 4 && !error;
+  })) << "the download did not start";
+  const std::vector<std::string> dialog = VisibleWindows(kDialogTitle);
+  ASSERT_FALSE(dialog.empty()) << "the dialog went before the download ended";
+  EXPECT_TRUE(testing::PingRoundTrip(std::stoul(dialog[0])));
   Screenshot("update-progress-dialog");
 
   // The old process ends after starting the new file; the new one runs from the program's path.

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "launcher_desktop.h"
+#include "ping_round_trip.h"
 #include "platform/handles.h"
 #include "road_driver.h"
 #include "round_trip.h"
@@ -155,7 +156,7 @@ TEST_F(TrayMenus, TrayIconFromTheFirstFrameAndBothMenusDoWhatTheySay) {
       },
       15s))
       << "no settings dialog";
-  SpinFor(500ms);  // drawn
+  ASSERT_TRUE(PingRoundTrip(settings)) << "the settings dialog does not answer";
   const Geometry dialog = GeometryOf(settings);
   // Points of the dialog in its template's units (206 x 233): the boss key's edit, then OK.
   const auto point = [&](double x, double y) {
