@@ -52,6 +52,14 @@ class FaultsRoad : public RoadTest {
 
   std::string Needle() const { return "/newgm /" + std::to_string(main_window_); }
   int Requests(const std::string& text) const { return GamePageRequests(RequestsLog(), text); }
+  // The reports game pages have sent whose query holds `text`.
+  int PageReports(const std::string& text) const {
+    std::istringstream lines(ReadWholeFile(RequestsLog()));
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+      n += line.find(R"("path":"/game/input")") != std::string::npos && line.find(text) != std::string::npos;
+    return n;
+  }
 
   // The tab's own web process once the engine has started it (and, after a kill, a new one).
   pid_t WebProcessOf(pid_t tab, pid_t not_this = 0) {
@@ -91,7 +99,16 @@ class FaultsRoad : public RoadTest {
   // none), the current tab is one of them or a dead tab showing nothing, and no window of the
   // program is left on screen without its process.
   void ExpectMainWindowWhole(pid_t first_tab, const std::string& round) {
-    SpinFor(1500ms);  // the owner watch (800 ms) and the socket's clean-up
+    // The main window clears up after a lost process as the X server and the process's end tell
+    // it (an emptied socket, a child gone): it is awaited, and then what the window had still
+    // to do has been done once it answers.
+    WaitFor(
+        [&] {
+          const std::size_t frames = FramesOf(main_window_).size();
+          return frames >= 1 && frames <= ProcessesWith(Needle()).size() && OrphanWindows().empty();
+        },
+        15s);
+    EXPECT_TRUE(RoundTripAfterDeferredCalls(main_window_)) << round << ": the main window does not answer";
     EXPECT_TRUE(MainAlive()) << round;
     EXPECT_TRUE(ProcessAlive(first_tab)) << round;
     EXPECT_TRUE(IsMapped(main_window_)) << round;
@@ -146,6 +163,7 @@ TEST_F(FaultsRoad, AWebProcessLostOnceReloadsTheGameAndLostTwiceLeavesADeadTabTh
   ASSERT_NE(bob, 0) << "bob's tab";
   const Window alice_frame = FramesOf(main_window_).front();
   const int loads = Requests("account=bob");
+  ASSERT_TRUE(WaitFor([&] { return PageReports("who=bob&type=ready") == 1; }, 30s)) << "bob's game never ran";
 
   const pid_t first = WebProcessOf(bob);
   ASSERT_NE(first, 0) << "no web process under bob's tab";
@@ -154,7 +172,14 @@ TEST_F(FaultsRoad, AWebProcessLostOnceReloadsTheGameAndLostTwiceLeavesADeadTabTh
       << "the game was not reloaded";
   const pid_t second = WebProcessOf(bob, first);
   ASSERT_NE(second, 0) << "no new web process";
-  SpinFor(1s);
+  // The game loaded again says it listens; by then a second load, had the tab asked for one
+  // with the first, would have been asked of the engine too.
+  EXPECT_TRUE(WaitFor([&] { return PageReports("who=bob&type=ready") == 2; }, 30s))
+      << "the game loaded again never ran";
+  for (const Window frame : FramesOf(main_window_)) {
+    // bob's tab, which answers (a game frame takes no text, so it says "no")
+    if (frame != alice_frame) ylcs::testing::RoundTrip(static_cast<WindowId>(frame));
+  }
   EXPECT_EQ(Requests("account=bob"), loads + 1) << "loaded more than once";
   EXPECT_TRUE(ProcessAlive(bob));
 
@@ -288,7 +313,9 @@ TEST_F(FaultsRoad, OpeningAndClosingASecondTabRoundAfterRoundStaysBounded) {
   const int rounds = std::max(2, Rounds());
   const pid_t alice = OpenTab("alice");
   ASSERT_NE(alice, 0);
-  SpinFor(1s);
+  // The count is taken once the game runs: every process the engine starts for it has started.
+  ASSERT_TRUE(WaitFor([&] { return PageReports("who=alice&type=ready") == 1; }, 30s))
+      << "alice's game never ran";
   const std::size_t processes = ProcessesOfThisHome().size();
   const int descriptors = OpenDescriptors(main_);
   const long memory = ResidentKib(main_);
