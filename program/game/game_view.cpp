@@ -7,6 +7,7 @@
 #include "platform/idle_call.h"
 #include "platform/process.h"
 #include "platform/server_config.h"
+#include "platform/step_trace.h"
 #include "program/net/down_game_dlg.h"
 #include "program/ui/message_box.h"
 #include "rules/browser/app_commands.h"
@@ -73,7 +74,11 @@ NavigationVerdict CGmWndView::OnBeforeNavigate(const std::string& url, bool from
   if (!command.recognized) return NavigationVerdict::BrowserDecides;
   // A command without a launcher name names nothing to start or to download; one from a page of
   // another host (an advertisement's frame, a site the game tab was sent to) starts nothing.
-  if (command.launcher.empty() || pending_ || !from_portal) return NavigationVerdict::Cancel;
+  if (!from_portal) {
+    TraceStep("game command from another host dropped");
+    return NavigationVerdict::Cancel;
+  }
+  if (command.launcher.empty() || pending_) return NavigationVerdict::Cancel;
   pending_ = command;
   RunWhenIdle(run_pending_, [this] {
     EnterGame(*pending_);

@@ -5,7 +5,11 @@
 // the login or the list as it was.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -92,6 +96,7 @@ class CommandSources : public ::testing::Test {
     g_setenv("YLCS_GAMEHALL_URL", portal_.Url("/").c_str(), TRUE);
   }
   void TearDown() override {
+    std::filesystem::remove(trace_);
     g_unsetenv("YLCS_PORTAL_DOMAINS");
     EndLogin();
   }
@@ -105,8 +110,31 @@ class CommandSources : public ::testing::Test {
     }
     peer_ = StartProcess({MESSAGE_PEER}, &peer_out_);
     const std::string owner = ReadLine(peer_out_);
-    login_ = role == "/newgm" ? StartProcess({YLCSKELVO, role, "/" + owner, "/0"})
-                              : StartProcess({YLCSKELVO, role, "/" + owner});
+    // The steps it goes through (YLCS_TRACE) go to the trace file: a command it drops says so.
+    std::vector<std::string> command{
+        "/bin/sh", "-c", "YLCS_TRACE=1 exec \"$@\" 2>>\"$0\"", trace_, YLCSKELVO, role, "/" + owner};
+    if (role == "/newgm") command.push_back("/0");
+    login_ = StartProcess(command);
+  }
+  // How many times the programs started here have dropped a command of another host.
+  int CommandsDropped() const {
+    const std::string text = ReadWholeFile(trace_);
+    int n = 0;
+    for (auto at = text.find("command from another host dropped"); at != std::string::npos;
+         at = text.find("command from another host dropped", at + 1))
+      ++n;
+    return n;
+  }
+  // The tab caption the login has handed its owner so far, or "" for none: what the owner has
+  // printed by now is read, without waiting for more.
+  std::string CaptionSoFar() {
+    std::string text;
+    pollfd p{fileno(peer_out_), POLLIN, 0};
+    char buffer[256];
+    for (ssize_t got = 0; ::poll(&p, 1, 0) > 0 && (got = ::read(p.fd, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(got));
+    const auto at = text.find("copy 0 ");
+    return at == std::string::npos ? std::string() : text.substr(at + 7, text.find('\n', at) - at - 7);
   }
 
   // Waits until the page on `issuer` announced its command.
@@ -174,6 +202,9 @@ class CommandSources : public ::testing::Test {
                                                                                                 : nullptr);
                         },
                         "127.0.0.1"};
+  const std::string trace_ =
+      (std::filesystem::temp_directory_path() / ("ylcs-command-sources-" + std::to_string(getpid()) + ".log"))
+          .string();
   pid_t peer_ = -1;
   pid_t login_ = -1;
   FILE* peer_out_ = nullptr;
@@ -190,6 +221,7 @@ TEST_F(CommandSources, OnlyThePortalsOwnFramesLogIn) {
                 "location.href = '" +
                 LoadGame("--") + "'; }</script>");
   };
+  const std::string top_from_frame = in_frame("top");
   const struct {
     std::string login_page;
     const RawHttpServer* issuer;  // whose server hears "/issuing"
@@ -204,7 +236,7 @@ TEST_F(CommandSources, OnlyThePortalsOwnFramesLogIn) {
       {in_frame("form"), &foreign_, false},
       {in_frame("submit"), &foreign_, false},
       {in_frame("location"), &foreign_, false},
-      {in_frame("top"), &foreign_, false},
+      {top_from_frame, &foreign_, false},
       {away("link"), &foreign_, false},
       {away("form"), &foreign_, false},
       {away("submit"), &foreign_, false},
@@ -215,12 +247,21 @@ TEST_F(CommandSources, OnlyThePortalsOwnFramesLogIn) {
   for (const auto& c : cases) {
     SCOPED_TRACE("case " + std::to_string(index++) + ": " + c.login_page);
     const std::size_t issued_before = c.issuer->requests().size();
+    const int dropped_before = CommandsDropped();
     StartLogin(c.login_page);
     if (c.logs_in) {
       EXPECT_EQ(CaptionWithin(30s), kCaption);
     } else {
       ASSERT_TRUE(WaitForIssuing(*c.issuer, issued_before)) << "the page never issued its command";
-      EXPECT_EQ(CaptionWithin(3s), "");
+      if (c.login_page == top_from_frame) {
+        // The engine itself stops a frame of another host from sending the whole page on: nothing
+        // reaches the login to be dropped, so only a while without a caption can tell.
+        EXPECT_EQ(CaptionWithin(3s), "");
+      } else {
+        EXPECT_TRUE(WaitFor([&] { return CommandsDropped() == dropped_before + 1; }, 30s))
+            << "the login did not drop the command";
+        EXPECT_EQ(CaptionSoFar(), "");
+      }
       // The login goes on: the page is still there to log in with.
       EXPECT_EQ(waitpid(login_, nullptr, WNOHANG), 0);
     }
@@ -245,12 +286,14 @@ TEST_F(CommandSources, OnlyThePortalsOwnGameListEntersAGame) {
   for (const auto& c : cases) {
     SCOPED_TRACE("case " + std::to_string(index++) + ": " + c.game_list);
     const std::size_t issued_before = c.issuer->requests().size();
+    const int dropped_before = CommandsDropped();
     StartLogin(c.game_list, "/gmhall");
     if (c.offers) {
       EXPECT_TRUE(WaitFor([&] { return !VisibleWindowsNamed(kOfferTitle).empty(); }, 30s));
     } else {
       ASSERT_TRUE(WaitForIssuing(*c.issuer, issued_before)) << "the page never issued its command";
-      SpinFor(3s);
+      EXPECT_TRUE(WaitFor([&] { return CommandsDropped() == dropped_before + 1; }, 30s))
+          << "the game list did not drop the command";
       EXPECT_TRUE(VisibleWindowsNamed(kOfferTitle).empty());
     }
     EndLogin();
