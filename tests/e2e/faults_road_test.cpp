@@ -52,14 +52,7 @@ class FaultsRoad : public RoadTest {
 
   std::string Needle() const { return "/newgm /" + std::to_string(main_window_); }
   int Requests(const std::string& text) const { return GamePageRequests(RequestsLog(), text); }
-  // The reports game pages have sent whose query holds `text`.
-  int PageReports(const std::string& text) const {
-    std::istringstream lines(ReadWholeFile(RequestsLog()));
-    int n = 0;
-    for (std::string line; std::getline(lines, line);)
-      n += line.find(R"("path":"/game/input")") != std::string::npos && line.find(text) != std::string::npos;
-    return n;
-  }
+  int PageReports(const std::string& text) const { return GamePageReports(RequestsLog(), text); }
 
   // The tab's own web process once the engine has started it (and, after a kill, a new one).
   pid_t WebProcessOf(pid_t tab, pid_t not_this = 0) {

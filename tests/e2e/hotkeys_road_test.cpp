@@ -123,13 +123,16 @@ TEST_F(HotkeysRoad, F5AsBossKeyHidesWithoutReloadAndCtrlTabCyclesThreeGameTabs) 
   EXPECT_EQ(ShownFrame(), seen[0]);
   EXPECT_EQ(Requests(""), loads) << "switching tabs loaded a page again";
 
+  const int runs = GamePageReports(RequestsLog(), "type=ready");
   XDo({"key", "F5"});
   EXPECT_TRUE(WaitFor([&] { return !IsMapped(main_window_); }, 3s)) << "F5 did not hide the window";
-  SpinFor(1500ms);
-  EXPECT_EQ(Requests(""), loads) << "F5 reloaded the page";
 
+  // The menu's F5 reloads the game, and once it runs again the page has been loaded once more in
+  // all: a reload the typed F5 had started would have asked the service first.
   ASSERT_TRUE(PostWindowMessage(main_window_, WM_KEYDOWN, VK_F5, kSynthesizedMarker));
-  EXPECT_TRUE(WaitFor([&] { return Requests("") == loads + 1; }, 10s)) << "the menu's F5 did not reload";
+  EXPECT_TRUE(WaitFor([&] { return GamePageReports(RequestsLog(), "type=ready") == runs + 1; }, 10s))
+      << "the menu's F5 did not reload";
+  EXPECT_EQ(Requests(""), loads + 1) << "F5 reloaded the page";
   XDo({"key", "F5"});
   EXPECT_TRUE(WaitFor([&] { return IsMapped(main_window_); }, 3s)) << "F5 did not restore the window";
   if (HasFailure()) SaveScreenshot("hotkeys-road");
@@ -148,7 +151,9 @@ TEST_F(HotkeysRoad, CtrlDAsTheWindowSwitchKeySwitchesTabsAndOpensNoFavourites) {
   Window now = 0;
   EXPECT_TRUE(WaitFor([&] { return (now = ShownFrame()) != 0 && now != before; }, 3s))
       << "Ctrl+D did not show the other tab";
-  SpinFor(1500ms);
+  // The tab that had the key opens the favourites later, when it is idle, had it taken the key
+  // for them; with no window manager here, the dialog would show as soon as it asked.
+  ylcs::testing::RoundTripAfterDeferredCalls(static_cast<WindowId>(before));  // a game frame says "no"
   EXPECT_TRUE(VisibleWindowsNamed("添加收藏").empty()) << "Ctrl+D opened the favourites too";
   EXPECT_NE(ShownFrame(), before);
   if (HasFailure()) SaveScreenshot("hotkeys-road-ctrl-d");

@@ -232,6 +232,18 @@ inline bool GamePageListens(const std::string& log, const std::string& account) 
   return false;
 }
 
+// The reports game pages have sent the service (a key, a change of focus, "ready" once a page
+// runs) whose query holds `text`, such as "who=bob&type=ready".
+inline int GamePageReports(const std::string& log, const std::string& text) {
+  std::istringstream lines(ReadWholeFile(log));
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(R"("path":"/game/input")") != std::string::npos && line.find(text) != std::string::npos)
+      ++n;
+  }
+  return n;
+}
+
 // The small message box over the main window (a question or a refusal), or 0.
 inline unsigned long FindMessageBox(WindowId main, std::chrono::milliseconds limit) {
   unsigned long box = 0;

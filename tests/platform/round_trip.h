@@ -22,6 +22,11 @@ inline bool RoundTrip(WindowId window) {
 // The same, then once more: work the window left for its idle time (a click on its tray icon, a
 // call of its tray item, is carried out so, after the call has returned) runs as soon as its loop
 // has nothing more urgent, which is between the two, where nothing of ours is on its way to it.
-inline bool RoundTripAfterDeferredCalls(WindowId window) { return RoundTrip(window) && RoundTrip(window); }
+// Its result is RoundTrip's (so a game frame's "no" too).
+inline bool RoundTripAfterDeferredCalls(WindowId window) {
+  const bool first = RoundTrip(window);
+  const bool second = RoundTrip(window);
+  return first && second;
+}
 
 }  // namespace ylcs::testing
