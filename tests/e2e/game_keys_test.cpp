@@ -235,8 +235,22 @@ TEST_F(GameKeys, TheShownTabReceivesEveryKeyWithoutAClick) {
   // The login's process hands over from its login window to its frame: a key typed in that moment
   // goes to the login window it closes, and under some window managers a key typed right after
   // the frame got the focus is still lost: no event of the desktop tells when that moment is over.
+  // So a key the game does nothing with (Shift) is typed until bob's page reports one.
   ASSERT_TRUE(PageListens("bob"));
-  SpinFor(1500ms);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::size_t from = Inputs().size();
+        XDo({"key", "shift"});
+        return WaitFor(
+            [&] {
+              const auto events = Inputs();
+              return std::find(events.begin() + static_cast<long>(std::min(from, events.size())),
+                               events.end(), InputEvent{"bob", "keydown", "Shift"}) != events.end();
+            },
+            1s);
+      },
+      20s))
+      << "bob's page never took a key";
   ExpectKeysReach("bob");
 
   // The page shown again is told it has the focus, the one hidden that it lost it.
