@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -45,6 +46,39 @@ void SpinFor(std::chrono::milliseconds duration) {
 
 bool IsModifierKey(int vk) { return vk == 16 || vk == 17 || vk == 18 || (vk >= 160 && vk <= 165); }
 
+// Runs the main loop until `done` holds or the limit passes.
+template <typename Predicate>
+bool SpinUntil(Predicate done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    SpinFor(5ms);
+  }
+  return true;
+}
+
+// Scroll Lock, pressed after the keys of a test: once the listener reports it, it has read every
+// key before it (one connection, in order). No test presses it for itself.
+constexpr int kMarkKey = 145;
+
+// Presses keys with one xdotool command, then the mark key, and waits until the listener has
+// reported the mark into `received`.
+void PressAndMark(const PrivateDesktop& desktop, const std::vector<std::string>& xdotool_args,
+                  const std::vector<KeyDown>& received) {
+  std::vector<std::string> args{"xdotool"};
+  args.insert(args.end(), xdotool_args.begin(), xdotool_args.end());
+  args.insert(args.end(), {"key", "Scroll_Lock"});
+  const std::size_t before = received.size();
+  EXPECT_TRUE(desktop.RunSpinning(args));
+  EXPECT_TRUE(SpinUntil(
+      [&] {
+        return std::any_of(received.begin() + static_cast<long>(before), received.end(),
+                           [](const KeyDown& k) { return k.virtual_key == kMarkKey; });
+      },
+      10s))
+      << "the listener did not report the mark key";
+}
+
 class GlobalKeyListenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,19 +86,23 @@ class GlobalKeyListenerTest : public ::testing::Test {
   }
 
   // Presses keys with one xdotool command (keys it holds are released when it ends), the
-  // listener reading them meanwhile, then gives the listener time to read the last ones.
+  // listener reading them meanwhile, then gives the listener time to read the last ones: where
+  // what is checked is how keys repeat over time.
   void Press(const std::vector<std::string>& xdotool_args, std::chrono::milliseconds settle = 300ms) {
     std::vector<std::string> args{"xdotool"};
     args.insert(args.end(), xdotool_args.begin(), xdotool_args.end());
     EXPECT_TRUE(desktop_.RunSpinning(args));
     SpinFor(settle);
   }
-
-  // The key-downs the listener reported, without the modifier keys themselves.
+  // Presses keys, then the mark key, and waits until the listener has reported the mark.
+  void PressAndMark(const std::vector<std::string>& xdotool_args) {
+    ylcs::PressAndMark(desktop_, xdotool_args, received_);
+  }
+  // The key-downs the listener reported, without the modifier keys themselves and the mark.
   std::vector<KeyDown> MainKeys() const {
     std::vector<KeyDown> keys;
     for (const KeyDown& k : received_) {
-      if (!IsModifierKey(k.virtual_key)) keys.push_back(k);
+      if (!IsModifierKey(k.virtual_key) && k.virtual_key != kMarkKey) keys.push_back(k);
     }
     return keys;
   }
@@ -95,19 +133,30 @@ TEST_F(GlobalKeyListenerTest, ReportsEachKeyWithTheModifiersHeldAtItsPress) {
   };
   for (const auto& c : cases) {
     received_.clear();
-    Press({"key", c.chord});
+    PressAndMark({"key", c.chord});
     EXPECT_EQ(MainKeys(), std::vector<KeyDown>{c.expected}) << c.chord;
   }
 }
 
 TEST_F(GlobalKeyListenerTest, ModifierHeldBeforeTheStartCounts) {
-  const pid_t xdotool =
-      desktop_.Spawn({"xdotool", "keydown", "ctrl", "sleep", "1.5", "key", "q", "keyup", "ctrl", "key", "q"});
-  SpinFor(500ms);
+  XDisplayPtr keyboard(XOpenDisplay(desktop_.name().c_str()));
+  ASSERT_TRUE(keyboard);
+  const pid_t xdotool = desktop_.Spawn({"xdotool", "keydown", "ctrl", "sleep", "1.5", "key", "q", "keyup",
+                                        "ctrl", "key", "q", "key", "Scroll_Lock"});
+  // Started once the server holds Ctrl down.
+  const KeyCode ctrl = XKeysymToKeycode(keyboard.get(), XK_Control_L);
+  ASSERT_TRUE(SpinUntil(
+      [&] {
+        char keys[32] = {};
+        XQueryKeymap(keyboard.get(), keys);
+        return (keys[ctrl / 8] & (1 << (ctrl % 8))) != 0;
+      },
+      10s))
+      << "Ctrl never went down";
   GlobalKeyListener listener(Recorder());
   ASSERT_TRUE(listener.Start(desktop_.name()));
   EXPECT_TRUE(desktop_.WaitSpinning(xdotool));
-  SpinFor(300ms);
+  EXPECT_TRUE(SpinUntil([&] { return !received_.empty() && received_.back().virtual_key == kMarkKey; }, 10s));
   EXPECT_EQ(MainKeys(), (std::vector<KeyDown>{{81, 2}, {81, 0}}));
 }
 
@@ -197,15 +246,16 @@ TEST_F(GlobalKeyListenerTest, PressingAnotherKeyEndsTheRepeatOfTheFirst) {
 TEST_F(GlobalKeyListenerTest, StoppedListenerReportsNothing) {
   GlobalKeyListener listener(Recorder());
   ASSERT_TRUE(listener.Start(desktop_.name()));
-  Press({"key", "q"});
+  PressAndMark({"key", "q"});
   listener.Stop();
   EXPECT_FALSE(listener.listening());
-  Press({"key", "w"});
+  // Its connection is closed: nothing can come in later.
+  EXPECT_TRUE(desktop_.RunSpinning({"xdotool", "key", "w"}));
   EXPECT_EQ(MainKeys(), (std::vector<KeyDown>{{81, 0}}));
 
   // Started again, it listens again.
   ASSERT_TRUE(listener.Start(desktop_.name()));
-  Press({"key", "e"});
+  PressAndMark({"key", "e"});
   EXPECT_EQ(MainKeys(), (std::vector<KeyDown>{{81, 0}, {69, 0}}));
 }
 
@@ -245,10 +295,11 @@ TEST_F(GlobalKeyListenerTest, ListenerEndedWhileAKeyRepeatsLeavesNoTimerBehind) 
   auto listener = std::make_unique<GlobalKeyListener>(Recorder());
   ASSERT_TRUE(listener->Start(desktop_.name()));
   const pid_t xdotool = desktop_.Spawn({"xdotool", "keydown", "F10", "sleep", "1", "keyup", "F10"});
-  SpinFor(500ms);
+  ASSERT_TRUE(SpinUntil([&] { return received_.size() > 1; }, 10s)) << "F10 did not repeat";
   listener.reset();
   const std::size_t reported = received_.size();
-  // A timer left behind would report into the destroyed listener's handler.
+  // A timer left behind would report into the destroyed listener's handler, within a few of the
+  // keyboard's repeat intervals (20 ms) of the time it had left.
   EXPECT_TRUE(desktop_.WaitSpinning(xdotool));
   SpinFor(300ms);
   EXPECT_GT(reported, 1u);
@@ -295,9 +346,8 @@ TEST(GlobalKeyListenerUnderWindowManager, HearsKeysTypedIntoAnotherApplication) 
   }
   ASSERT_EQ(focus, window) << "the window manager did not activate the other application";
 
-  ASSERT_TRUE(desktop.RunSpinning({"xdotool", "key", "ctrl+shift+q", "F10"}));
-  SpinFor(400ms);
-  EXPECT_EQ(received, (std::vector<KeyDown>{{81, 6}, {121, 0}}));
+  PressAndMark(desktop, {"key", "ctrl+shift+q", "F10"}, received);
+  EXPECT_EQ(received, (std::vector<KeyDown>{{81, 6}, {121, 0}, {kMarkKey, 0}}));
 
   int presses_seen = 0;
   XSync(x, False);
