@@ -12,8 +12,10 @@
 
 namespace ylcs::testing {
 
-inline bool PingRoundTrip(unsigned long window, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  Display* display = XOpenDisplay(nullptr);
+// On the display named (DISPLAY's when none is).
+inline bool PingRoundTrip(unsigned long window, const char* display_name = nullptr,
+                          std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  Display* display = XOpenDisplay(display_name);
   if (display == nullptr) return false;
   // A window gone is an error of this connection only; nothing else of this process talks to
   // the server meanwhile.

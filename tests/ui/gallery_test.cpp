@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ping_round_trip.h"
 #include "platform/handles.h"
 #include "platform/skin_image.h"
 #include "private_desktop.h"
@@ -78,7 +79,10 @@ class Process {
     if (out_ >= 0) close(out_);
   }
 
-  // The first line not yet taken that starts with `prefix`, waiting up to `timeout` for it.
+  pid_t pid() const { return pid_; }
+
+  // The first line not yet taken that starts with `prefix`, waiting up to `timeout` for it (with
+  // no time, among those written by now).
   std::optional<std::string> WaitFor(const std::string& prefix, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
@@ -91,9 +95,11 @@ class Process {
       }
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
       pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) {
+        if (left.count() <= 0) return std::nullopt;
+        continue;
+      }
       char chunk[512];
       const ssize_t n = read(out_, chunk, sizeof chunk);
       if (n <= 0) return std::nullopt;
@@ -182,6 +188,29 @@ class GalleryTest : public ::testing::Test {
       std::this_thread::sleep_for(50ms);
     XCloseDisplay(x);
     return owned;
+  }
+
+  // Returns once the gallery has handled the input sent before (and what it left for when it is
+  // idle): a round trip with its window at (x, y), twice. What it says by then has been written.
+  static bool Handled(int x, int y) {
+    Display* display = XOpenDisplay(display_.c_str());
+    if (display == nullptr) return false;
+    // No window manager here: the gallery's windows are children of the root where they show.
+    Window root = 0, parent = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.x == x &&
+            a.y == y)
+          found = children[i];
+      }
+      if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return found != 0 && testing::PingRoundTrip(found, display_.c_str()) &&
+           testing::PingRoundTrip(found, display_.c_str());
   }
 
   // For checks of time itself (a tooltip's delays) and for the pace of input (a drag's steps).
@@ -322,8 +351,12 @@ TEST_F(GalleryTest, ButtonHoverPressLatchAndClick) {
   EXPECT_EQ(ShootWhenPixel("button-released-off", bx + 4, by + 4, frame_pixel(0)).At(bx + 4, by + 4),
             frame_pixel(0));
   // The release's command would be on its way with the normal look; none comes.
-  EXPECT_FALSE(gallery->WaitFor("COMMAND 1001", 300ms));
+  ASSERT_TRUE(Handled(win.x, win.y));
+  EXPECT_FALSE(gallery->WaitFor("COMMAND 1001", 0ms));
 
+  // A press within the double-click time (the toolkit's, 400 ms) of the last one is the second of a
+  // double-click, which is no click: the player clicks again later.
+  Pause(500ms);
   Xdo("mousemove " + std::to_string(bx + 28) + " " + std::to_string(by + 11) + " click 1");
   const auto command = gallery->WaitFor("COMMAND 1001", 3s);
   ASSERT_TRUE(command);
@@ -412,8 +445,9 @@ TEST_F(GalleryTest, DoubleClickClicksOnce) {
       // The pointer rests a moment before the player clicks.
       Pause(100ms);
       Xdo("click --repeat 2 --delay " + std::to_string(c.delay_ms) + " 1");
+      ASSERT_TRUE(Handled(win.x, win.y));
       int seen = 0;
-      while (gallery->WaitFor(t.command, 800ms)) ++seen;
+      while (gallery->WaitFor(t.command, 0ms)) ++seen;
       EXPECT_EQ(seen, c.commands);
       // The button is left in its hover look, not latched pressed.
       if (t.command == targets[0].command) {
