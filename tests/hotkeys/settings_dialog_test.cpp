@@ -293,7 +293,8 @@ TEST_F(SettingsDialogTest, SavingTellsTheMainWindowOfEveryRunningCopy) {
   EXPECT_NE(std::find(found.begin(), found.end(), hidden), found.end())
       << "the hidden main window is not found";
   Child unmarked({folder_ + "main_window_peer", "unmarked"});
-  ASSERT_TRUE(unmarked.WaitLine("READY", 10s));
+  const auto unmarked_ready = unmarked.WaitLine("READY", 10s);
+  ASSERT_TRUE(unmarked_ready);
 
   Dialog dialog = OpenDialog();
   ASSERT_GT(dialog.w, 0);
@@ -305,7 +306,11 @@ TEST_F(SettingsDialogTest, SavingTellsTheMainWindowOfEveryRunningCopy) {
     ASSERT_TRUE(changed);
     EXPECT_EQ(*changed, "CHANGED 0,116 2,9 2,81");
   }
-  EXPECT_FALSE(unmarked.WaitLine("CHANGED", 500ms)) << "a window without the marker was told";
+  // A message sent it with the others would have reached it before two pings (the first answered
+  // as it is read, the second once the window has handled what came before it).
+  const unsigned long unmarked_window = std::stoul(unmarked_ready->substr(6));
+  EXPECT_TRUE(testing::PingRoundTrip(unmarked_window) && testing::PingRoundTrip(unmarked_window));
+  EXPECT_FALSE(unmarked.Wrote("CHANGED")) << "a window without the marker was told";
 }
 
 // Finding walks the root's children without a window manager and the window manager's stacking

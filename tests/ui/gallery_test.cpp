@@ -370,7 +370,7 @@ TEST_F(GalleryTest, ButtonHoverPressLatchAndClick) {
   Xdo("mousemove " + std::to_string(bx + 28) + " " + std::to_string(by + 11));
   const Screenshot disabled = ShootWhenPixel("button-disabled", bx + 4, by + 4, frame_pixel(1));
   EXPECT_EQ(disabled.At(cx + 4, by + 4), frame_pixel(3));
-  EXPECT_FALSE(gallery->WaitFor("COMMAND 1002", 300ms));
+  EXPECT_FALSE(gallery->WaitFor("COMMAND 1002", 0ms));
 }
 
 // A button's tooltip shows 660 ms after the pointer came to rest on it and hides itself 6.6 s
@@ -600,7 +600,8 @@ TEST_P(MessageBoxTest, ButtonsAnswerAndKeysDoNothing) {
 
     // Enter and Escape leave the box open.
     Xdo("mousemove " + std::to_string(x + w / 2) + " " + std::to_string(y + 45) + " key Return key Escape");
-    EXPECT_FALSE(gallery->WaitFor("RESULT", 500ms));
+    ASSERT_TRUE(Handled(x, y));
+    EXPECT_FALSE(gallery->WaitFor("RESULT", 0ms));
     const int left = button == 1 ? left1 : left2;
     Xdo("mousemove " + std::to_string(left + 28) + " " + std::to_string(top + 11) + " click 1");
     const auto result = gallery->WaitFor("RESULT", 5s);
