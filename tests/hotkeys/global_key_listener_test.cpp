@@ -183,8 +183,8 @@ TEST_F(GlobalKeyListenerTest, HeldKeyRepeatsAtTheKeyboardsRate) {
       XAutoRepeatOn(keyboard.get());
       XkbSetAutoRepeatRate(keyboard.get(), XkbUseCoreKbd, c.delay_ms, c.interval_ms);
     }
+    // The listener hears of the new settings on its connection before the keys that follow.
     XSync(keyboard.get(), False);
-    SpinFor(100ms);
     received_.clear();
     Press({"keydown", "F10", "sleep", "1", "keyup", "F10"}, 100ms);
     const std::size_t held = MainKeys().size();
@@ -339,8 +339,7 @@ TEST(GlobalKeyListenerUnderWindowManager, HearsKeysTypedIntoAnotherApplication) 
   // Asked of the window manager as a pager would ask, until it has taken the window in hand.
   Window focus = 0;
   for (int attempt = 0; attempt < 50 && focus != window; ++attempt) {
-    desktop.RunSpinning({"xdotool", "windowactivate", std::to_string(window)});
-    SpinFor(100ms);
+    desktop.RunSpinning({"xdotool", "windowactivate", "--sync", std::to_string(window)});
     int revert = 0;
     XGetInputFocus(x, &focus, &revert);
   }
