@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "launcher_desktop.h"
+#include "ping_round_trip.h"
 #include "road_driver.h"
 #include "round_trip.h"
 #include "window_manager_round_trip.h"
@@ -85,6 +86,15 @@ unsigned long TaskbarEntry() {
   return 0;
 }
 
+// Returns once the login's process has handled what came before (a click, a restore) and the
+// window manager has carried out what it asked in answer (a raise, a restack): a ping round trip
+// with the login's window, then one with the window manager.
+::testing::AssertionResult Settled(unsigned long login_window) {
+  if (!PingRoundTrip(login_window)) return ::testing::AssertionFailure() << "the login does not answer";
+  if (!WindowManagerRoundTrip()) return ::testing::AssertionFailure() << "the window manager does not answer";
+  return ::testing::AssertionSuccess();
+}
+
 class Stacking : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,7 +149,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   // A click on the artwork (the moon's hill, left of the page).
   Geometry b = GeometryOf(background);
   Click(b.x + 150, b.y + 380);
-  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
+  ASSERT_TRUE(Settled(background));
   SaveScreenshot("login-after-artwork-click");
   EXPECT_TRUE(StaysAbove(page, background, "a click on the artwork"));
 
@@ -147,7 +157,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   XDo({"mousemove", std::to_string(b.x + 150), std::to_string(b.y + 380), "mousedown", "1"});
   XDo({"mousemove", std::to_string(b.x + 190), std::to_string(b.y + 410)});
   XDo({"mousemove", std::to_string(b.x + 230), std::to_string(b.y + 440), "mouseup", "1"});
-  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";  // the drag is over
+  ASSERT_TRUE(Settled(background));  // the drag is over
   b = GeometryOf(background);
   EXPECT_TRUE(WaitFor(
       [&] {
@@ -168,7 +178,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
   ASSERT_NE(entry, 0u) << "no taskbar entry";
   XDo({"windowactivate", std::to_string(entry)});
   EXPECT_TRUE(WaitFor([&] { return Shown(background) && Shown(page); }, 5s)) << "the login was not restored";
-  ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
+  ASSERT_TRUE(Settled(background));
   EXPECT_TRUE(StaysAbove(page, background, "a restore from the taskbar"));
   EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == page_focused; }, 5s))
       << "the login page does not have the keyboard after a restore from the taskbar";
@@ -181,7 +191,7 @@ TEST_F(Stacking, LoginPageStaysOverItsBackground) {
     XDo({"windowactivate", std::to_string(background)});
     EXPECT_TRUE(WaitFor([&] { return Shown(background) && Shown(page); }, 5s))
         << "the login was not restored";
-    ASSERT_TRUE(WindowManagerRoundTrip()) << "the window manager does not answer";
+    ASSERT_TRUE(Settled(background));
     EXPECT_TRUE(StaysAbove(page, background, "a minimise and restore"));
     EXPECT_TRUE(WaitFor([&] { return FocusedWindow() == page_focused; }, 5s))
         << "the login page does not have the keyboard after a restore";

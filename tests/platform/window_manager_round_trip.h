@@ -1,18 +1,21 @@
 #pragma once
-// A round trip with the window manager. It is asked for the frame of a window of ours that is
-// never shown (_NET_REQUEST_FRAME_EXTENTS), which it answers by setting _NET_FRAME_EXTENTS on it,
-// and for the forms in which its selection of the screen (WM_S0) can be had, which it answers by
-// writing them on the same window. openbox answers only the first, KWin only the second, mutter
-// both; the first answer counts. A window manager handles its events in order, so once it has
-// answered it has also taken every request that reached the X server before ours: the raises,
-// focus changes and map requests a click or a key started in the program (after a round trip with
-// the program, which makes sure it has sent them). Before a check that the window manager did not
-// do something, it stands where a pause would.
+// A round trip with the window manager. Where it says it supports _NET_REQUEST_FRAME_EXTENTS
+// (openbox, mutter), it is asked for the frame of a window of ours that is never shown, and
+// answers by setting _NET_FRAME_EXTENTS on it; elsewhere (KWin) it is asked for the forms in which
+// its selection of the screen (WM_S0) can be had, and answers by writing them on that window. One
+// request only: a window manager that answers both would write its second answer on a window
+// already gone. A window manager handles its events in order, so once it has answered it has also
+// taken every request that reached the X server before ours: the raises, focus changes and map
+// requests a click or a key started in the program (after a round trip with the program, which
+// makes sure it has sent them). Before a check that the window manager did not do something, it
+// stands where a pause would.
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "desktop_driver.h"
 #include "platform/x11_properties.h"
@@ -25,21 +28,27 @@ inline bool WindowManagerRoundTrip(std::chrono::milliseconds limit = 10s) {
   GdkDisplay* gdk = gdk_display_get_default();
   Display* display = GDK_DISPLAY_XDISPLAY(gdk);
   const Window root = DefaultRootWindow(display);
+  const Atom frame_request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const std::vector<Atom> supported = ReadXAtoms(display, root, "_NET_SUPPORTED");
+  const bool frames = std::find(supported.begin(), supported.end(), frame_request) != supported.end();
+  const char* answer = frames ? "_NET_FRAME_EXTENTS" : "YLCS_WM_ROUND_TRIP";
   const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = probe;
-  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-  request.xclient.format = 32;
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  XConvertSelection(display, XInternAtom(display, "WM_S0", False), XInternAtom(display, "TARGETS", False),
-                    XInternAtom(display, "YLCS_WM_ROUND_TRIP", False), probe, CurrentTime);
+  if (frames) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = frame_request;
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  } else {
+    XConvertSelection(display, XInternAtom(display, "WM_S0", False), XInternAtom(display, "TARGETS", False),
+                      XInternAtom(display, answer, False), probe, CurrentTime);
+  }
   XFlush(display);
   const bool answered = WaitFor(
       [&] {
         gdk_x11_display_error_trap_push(gdk);
-        const bool set = HasXProperty(display, probe, "_NET_FRAME_EXTENTS") ||
-                         HasXProperty(display, probe, "YLCS_WM_ROUND_TRIP");
+        const bool set = HasXProperty(display, probe, answer);
         gdk_x11_display_error_trap_pop_ignored(gdk);
         return set;
       },
