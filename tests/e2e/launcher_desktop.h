@@ -29,16 +29,6 @@ namespace ylcs::testing {
 
 inline constexpr const char* kLauncherTitle = kRoadTitle;
 
-inline Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-// Windows of other processes come and go while the test looks at them.
-struct XErrorTrap {
-  XErrorTrap() { gdk_x11_display_error_trap_push(gdk_display_get_default()); }
-  ~XErrorTrap() { gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default()); }
-  XErrorTrap(const XErrorTrap&) = delete;
-  XErrorTrap& operator=(const XErrorTrap&) = delete;
-};
-
 inline bool HasProperty(Window window, const char* name) {
   const XErrorTrap trap;
   return HasXProperty(XDisplay(), window, name);

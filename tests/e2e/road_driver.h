@@ -208,40 +208,33 @@ inline void TypeLogin(unsigned long page, const std::string& account) {
   XDo({"key", "Return"});
 }
 
-// Requests for game pages the service has logged whose line holds `text` (the page itself, not
-// the pieces it loads, whose Referer names it).
-inline int GamePageRequests(const std::string& log, const std::string& text) {
+// The requests for `path` in the service's request log whose line holds `text`.
+inline int LoggedRequests(const std::string& log, const std::string& path, const std::string& text) {
   std::istringstream lines(ReadWholeFile(log));
+  const std::string logged_path = R"("path":")" + path + '"';
   int n = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (line.find(R"("path":"/game/play.html")") != std::string::npos && line.find(text) != std::string::npos)
-      ++n;
+    if (line.find(logged_path) != std::string::npos && line.find(text) != std::string::npos) ++n;
   }
   return n;
 }
 
-// Whether the game page of `account` (plain ASCII) has reported that it listens for keys, its
-// script run and its title set, in the service's request log.
-inline bool GamePageListens(const std::string& log, const std::string& account) {
-  std::istringstream lines(ReadWholeFile(log));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find(R"("path":"/game/input")") != std::string::npos &&
-        line.find("who=" + account + "&type=ready") != std::string::npos)
-      return true;
-  }
-  return false;
+// Requests for game pages the service has logged whose line holds `text` (the page itself, not
+// the pieces it loads, whose Referer names it).
+inline int GamePageRequests(const std::string& log, const std::string& text) {
+  return LoggedRequests(log, "/game/play.html", text);
 }
 
 // The reports game pages have sent the service (a key, a change of focus, "ready" once a page
 // runs) whose query holds `text`, such as "who=bob&type=ready".
 inline int GamePageReports(const std::string& log, const std::string& text) {
-  std::istringstream lines(ReadWholeFile(log));
-  int n = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find(R"("path":"/game/input")") != std::string::npos && line.find(text) != std::string::npos)
-      ++n;
-  }
-  return n;
+  return LoggedRequests(log, "/game/input", text);
+}
+
+// Whether the game page of `account` (plain ASCII) has reported that it listens for keys, its
+// script run and its title set.
+inline bool GamePageListens(const std::string& log, const std::string& account) {
+  return GamePageReports(log, "who=" + account + "&type=ready") > 0;
 }
 
 // The small message box over the main window (a question or a refusal), or 0.

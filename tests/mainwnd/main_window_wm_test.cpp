@@ -5,8 +5,6 @@
 namespace ylcs {
 namespace {
 
-Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
 // The atoms of a window's atom-list property (_NET_WM_STATE, ...), by name.
 std::vector<std::string> AtomNames(unsigned long window, const char* property) {
   Display* x = XDisplay();

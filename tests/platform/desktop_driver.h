@@ -17,6 +17,18 @@ namespace ylcs::testing {
 
 using namespace std::chrono_literals;
 
+// GDK's connection to the test display.
+inline Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// Windows of other processes come and go while the test looks at them: X errors are trapped on
+// GDK's connection while one of these lives.
+struct XErrorTrap {
+  XErrorTrap() { gdk_x11_display_error_trap_push(gdk_display_get_default()); }
+  ~XErrorTrap() { gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default()); }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+};
+
 struct Rgb8 {
   int r = 0, g = 0, b = 0;
   friend bool operator==(const Rgb8&, const Rgb8&) = default;

@@ -19,37 +19,27 @@
 
 namespace ylcs::testing {
 
-inline Display* PopUpDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-// A menu may close (and its window go) while it is looked at.
-struct PopUpTrap {
-  PopUpTrap() { gdk_x11_display_error_trap_push(gdk_display_get_default()); }
-  ~PopUpTrap() { gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default()); }
-  PopUpTrap(const PopUpTrap&) = delete;
-  PopUpTrap& operator=(const PopUpTrap&) = delete;
-};
-
 // Whether a window says it is a pop-up menu (GTK marks its menus so; a tooltip, such as the tray
 // icon's tip, is another override-redirect window of the same program).
 inline bool IsPopUpMenu(Window window) {
-  const PopUpTrap trap;
-  const Atom menu = XInternAtom(PopUpDisplay(), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
-  const std::vector<Atom> types = ReadXAtoms(PopUpDisplay(), window, "_NET_WM_WINDOW_TYPE");
+  const XErrorTrap trap;
+  const Atom menu = XInternAtom(XDisplay(), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  const std::vector<Atom> types = ReadXAtoms(XDisplay(), window, "_NET_WM_WINDOW_TYPE");
   return std::find(types.begin(), types.end(), menu) != types.end();
 }
 
 // The pop-up menus mapped at the top of the screen (override-redirect windows marked as menus).
 inline std::set<Window> PopUps() {
-  const PopUpTrap trap;
+  const XErrorTrap trap;
   std::set<Window> popups;
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(PopUpDisplay(), DefaultRootWindow(PopUpDisplay()), &root, &parent, &children, &count))
+  if (!XQueryTree(XDisplay(), DefaultRootWindow(XDisplay()), &root, &parent, &children, &count))
     return popups;
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(PopUpDisplay(), children[i], &a) && a.override_redirect &&
+    if (XGetWindowAttributes(XDisplay(), children[i], &a) && a.override_redirect &&
         a.map_state == IsViewable && a.width > 20 && a.height > 20 && IsPopUpMenu(children[i])) {
       popups.insert(children[i]);
     }
@@ -81,8 +71,8 @@ inline bool MenuDrawn(Window menu) {
   // Under a compositing window manager the window has a margin for its shadow around the menu.
   std::vector<unsigned long> shadow;
   {
-    const PopUpTrap trap;
-    shadow = ReadXCardinals(PopUpDisplay(), menu, "_GTK_FRAME_EXTENTS");
+    const XErrorTrap trap;
+    shadow = ReadXCardinals(XDisplay(), menu, "_GTK_FRAME_EXTENTS");
   }
   if (shadow.size() == 4) {
     box.x += static_cast<int>(shadow[0]);

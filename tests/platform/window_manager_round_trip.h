@@ -25,8 +25,7 @@ namespace ylcs::testing {
 // True once the window manager has answered; false when it did not within the limit (none runs,
 // or it does not answer this request).
 inline bool WindowManagerRoundTrip(std::chrono::milliseconds limit = 10s) {
-  GdkDisplay* gdk = gdk_display_get_default();
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+  Display* display = XDisplay();
   const Window root = DefaultRootWindow(display);
   const Atom frame_request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   const std::vector<Atom> supported = ReadXAtoms(display, root, "_NET_SUPPORTED");
@@ -45,14 +44,8 @@ inline bool WindowManagerRoundTrip(std::chrono::milliseconds limit = 10s) {
                       XInternAtom(display, answer, False), probe, CurrentTime);
   }
   XFlush(display);
-  const bool answered = WaitFor(
-      [&] {
-        gdk_x11_display_error_trap_push(gdk);
-        const bool set = HasXProperty(display, probe, answer);
-        gdk_x11_display_error_trap_pop_ignored(gdk);
-        return set;
-      },
-      limit);
+  // The probe is ours and lives until the end: reading it needs no error trap.
+  const bool answered = WaitFor([&] { return HasXProperty(display, probe, answer); }, limit);
   XDestroyWindow(display, probe);
   XFlush(display);
   return answered;
